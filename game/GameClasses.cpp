@@ -7,9 +7,10 @@
 #include "engine/text/TextClasses.h"
 #include "engine/ui/UiClasses.h"
 #include "game/effects/EffectsClasses.h"
+#include "game/flight/FlightClasses.h"
 
 void RegisterGameClasses() {
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(),
                           SpriteClassProviders(), TextClassProviders(), UiClassProviders(),
-                          EffectsClassProviders()});
+                          FlightClassProviders(), EffectsClassProviders()});
 }
