@@ -14,6 +14,7 @@
 #include "engine/resources/PropertyResource.h"
 #include "engine/scene/PropertyClamp.h"
 #include "engine/sprites/SpriteMesh.h"
+#include "game/flight/EntityPointAttractor.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityGrid, &CEntityGrid::Declare)
 
@@ -141,7 +142,7 @@ void CEntityGrid::ApplyDent(const GridDent& dent) {
     const float distance = std::sqrt(distanceSquared);
     const float t = distance / dent.radius;
     const float w = std::pow(dent.inverse ? 1.0f - t : t, dent.exponent);
-    if (dent.outOfPlane) {
+    if (dent.type != 0) {
       node.force.z += dent.force * w;
       continue;
     }
@@ -149,7 +150,7 @@ void CEntityGrid::ApplyDent(const GridDent& dent) {
     const float uy = distance > 0.0f ? dy / distance : 0.0f;
     node.force.x += ux * dent.force * w;
     node.force.y += uy * dent.force * w;
-    node.retention = dent.retention;
+    node.retention = dent.damping;
   }
 }
 
@@ -158,7 +159,7 @@ void CEntityGrid::Kick(Vector2 position) {
   kick.center = position;
   kick.radius = kKickRadius;
   kick.force = kKickForce;
-  kick.outOfPlane = true;
+  kick.type = 1;
   ApplyDent(kick);
 }
 
@@ -201,7 +202,11 @@ void CEntityGrid::Update(float dt) {
   Step(FrameFactor(g_frameClock.realDt > 0.0f ? g_frameClock.realDt : dt));
 }
 
-void CEntityGrid::ApplyForcePoints() {}
+void CEntityGrid::ApplyForcePoints() {
+  if (!m_parent) return;
+  for (CEntity* node = m_parent->m_firstChild ? m_parent : nullptr; node; node = NextInSubtree(m_parent, node))
+    if (CEntityPointAttractor* attractor = ObjectCast<CEntityPointAttractor>(node)) attractor->ApplyToGrid(*this);
+}
 
 void CEntityGrid::ScrollTo(float x, float y) {
   EnsureNodes();

@@ -6,8 +6,8 @@
 #include "engine/resources/ResourceRef.h"
 #include "engine/resources/ResourceSprite.h"
 #include "engine/scene/EntityRenderable.h"
-#include "game/effects/GridDent.h"
 #include "game/effects/GridNode.h"
+#include "game/flight/SpaceGridTarget.h"
 
 // The space grid: a textured mesh of (columns + 1) x (rows + 1) spring nodes
 // under a level, each tied to its neighbours and (on the border and every few
@@ -16,7 +16,7 @@
 // scrolling in whole cells, moving the node block so the dents stay where they
 // were in the world. The simulation is frame-based: one step per frame, scaled
 // down only for frames shorter than 1/60 s.
-class CEntityGrid : public CEntityRenderable {
+class CEntityGrid : public CEntityRenderable, public SpaceGridTarget {
   VG_REFLECTED_CLASS(CEntityGrid)
 
  public:
@@ -34,8 +34,11 @@ class CEntityGrid : public CEntityRenderable {
   static float FrameFactor(float rawDelta);
   // Reallocates and initialises every node when the size changed.
   void EnsureNodes();
-  // Adds one dent's forces to the nodes for the coming step.
-  void ApplyDent(const GridDent& dent);
+  // Adds one dent's forces to the nodes for the coming step: nodes closer than the
+  // radius in the plane get w = t^exponent (t = distance / radius, 1 - t when
+  // inverse); type 0 pulls them toward the centre by force x w and sets their
+  // retention to the damping for this frame, other types push them out of the plane.
+  void ApplyDent(const GridDent& dent) override;
   // The push out of the plane at a run's start position.
   void Kick(Vector2 position);
   // Springs and integration, scaled by the frame factor s.
@@ -83,6 +86,7 @@ class CEntityGrid : public CEntityRenderable {
   // Moves the node block by (dx, dy) cells and initialises the cells that came in.
   void ShiftNodes(int32_t dx, int32_t dy);
   void ApplyAnchor(GridNode& node, int32_t column, int32_t row, float s);
+  // Every attractor below the grid's parent dents it, in tree order.
   void ApplyForcePoints();
 
   std::vector<GridNode> nodes;
