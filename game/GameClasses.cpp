@@ -1,6 +1,7 @@
 #include "game/GameClasses.h"
 
 #include "core/reflection/ClassOrder.h"
+#include "engine/particles/ParticleClasses.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/sprites/SpriteClasses.h"
@@ -11,6 +12,6 @@
 
 void RegisterGameClasses() {
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(),
-                          SpriteClassProviders(), TextClassProviders(), UiClassProviders(),
+                          SpriteClassProviders(), ParticleClassProviders(), TextClassProviders(), UiClassProviders(),
                           FlightClassProviders(), EffectsClassProviders()});
 }

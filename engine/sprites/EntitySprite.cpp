@@ -16,15 +16,9 @@
 
 VG_DEFINE_REFLECTED_CLASS(CEntitySprite, &CEntitySprite::Declare)
 
-namespace {
-const char* const kBlendLabels[kBlendModeCount] = {
-    BlendModeLabel(0), BlendModeLabel(1), BlendModeLabel(2), BlendModeLabel(3), BlendModeLabel(4),
-    BlendModeLabel(5), BlendModeLabel(6), BlendModeLabel(7), BlendModeLabel(8),
-};
-}  // namespace
-
 void CEntitySprite::Declare(ClassDescriptor& d) {
-  VG_PROPERTY(d, PropertyEnum, CEntitySprite, m_blendMode, "Blend Mode")->SetLabels(kBlendLabels, kBlendModeCount);
+  VG_PROPERTY(d, PropertyEnum, CEntitySprite, m_blendMode, "Blend Mode")
+      ->SetLabels(BlendModeLabels(), kBlendModeCount);
   VG_PROPERTY(d, PropertyBool, CEntitySprite, m_scaleAbsolute, "Scale Absolute");
   VG_PROPERTY(d, TPropertyResource<CResourceSprite>, CEntitySprite, m_diffuseSprite, "Diffuse");
   VG_PROPERTY(d, PropertyVector2, CEntitySprite, m_origin, "Origin")->SetNumber(84);

@@ -20,11 +20,6 @@ VG_DEFINE_REFLECTED_CLASS(CEntityGrid, &CEntityGrid::Declare)
 
 namespace {
 
-const char* const kBlendLabels[kBlendModeCount] = {
-    BlendModeLabel(0), BlendModeLabel(1), BlendModeLabel(2), BlendModeLabel(3), BlendModeLabel(4),
-    BlendModeLabel(5), BlendModeLabel(6), BlendModeLabel(7), BlendModeLabel(8),
-};
-
 constexpr float kAnchorRestLength = 0.0001f;
 constexpr float kKickForce = 35.0f;
 constexpr float kKickRadius = 32.0f;
@@ -65,7 +60,7 @@ void Integrate(GridNode& node, float s, float retention) {
 void CEntityGrid::Declare(ClassDescriptor& d) {
   VG_PROPERTY(d, PropertyInt, CEntityGrid, m_width, nullptr)->SetRange(1.0f, kMaxColumns, 1.0f);
   VG_PROPERTY(d, PropertyInt, CEntityGrid, m_height, nullptr)->SetRange(1.0f, kMaxRows, 1.0f);
-  VG_PROPERTY(d, PropertyEnum, CEntityGrid, m_blendMode, "Blend Mode")->SetLabels(kBlendLabels, kBlendModeCount);
+  VG_PROPERTY(d, PropertyEnum, CEntityGrid, m_blendMode, "Blend Mode")->SetLabels(BlendModeLabels(), kBlendModeCount);
   VG_PROPERTY(d, PropertyVector2, CEntityGrid, m_spacing, nullptr);
   VG_PROPERTY(d, PropertyFloat, CEntityGrid, m_restDistanceScale, nullptr);
   VG_PROPERTY(d, PropertyFloat, CEntityGrid, m_fadeOutRadiusMin, nullptr);
