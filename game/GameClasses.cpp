@@ -1,6 +1,7 @@
 #include "game/GameClasses.h"
 
 #include "core/reflection/ClassOrder.h"
+#include "engine/flares/FlareClasses.h"
 #include "engine/particles/ParticleClasses.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/scene/SceneClasses.h"
@@ -12,6 +13,7 @@
 
 void RegisterGameClasses() {
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(),
-                          SpriteClassProviders(), ParticleClassProviders(), TextClassProviders(), UiClassProviders(),
+                          SpriteClassProviders(), ParticleClassProviders(), FlareClassProviders(),
+                          TextClassProviders(), UiClassProviders(),
                           FlightClassProviders(), EffectsClassProviders()});
 }

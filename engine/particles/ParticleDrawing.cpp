@@ -43,13 +43,6 @@ SheetCell CellOf(uint8_t f, uint32_t sets, uint32_t frames, const SpriteFrame& f
   return {u0, v0, u0 + w, v0 + h};
 }
 
-void ApplySpriteModifiers(const CEntity& owner, VertexSprite* vertices, uint32_t count) {
-  for (CEntity* child = owner.m_firstChild; child; child = child->m_nextSibling) {
-    CEntitySpriteModifier* modifier = ObjectCast<CEntitySpriteModifier>(child);
-    if (modifier && modifier->m_enabled) modifier->Apply(vertices, count, 0);
-  }
-}
-
 }  // namespace
 
 void DrawParticles(const CEntityParticleEmitter& emitter, const CEntityRenderable& drawer, const ParticleLook& look,

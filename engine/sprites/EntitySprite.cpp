@@ -88,15 +88,8 @@ bool CEntitySprite::BuildGrid(VertexSprite* vertices, uint32_t width, uint32_t h
     const Vector2 p = corner + edgeX * s + edgeY * t;
     vertices[i] = {p.x, p.y, color, u0 + s * du, v0 + (1.0f - t) * dv};
   }
-  ApplyModifiers(vertices, count);
+  ApplySpriteModifiers(*this, vertices, count);
   return true;
-}
-
-void CEntitySprite::ApplyModifiers(VertexSprite* vertices, uint32_t count) const {
-  for (CEntity* child = m_firstChild; child; child = child->m_nextSibling) {
-    CEntitySpriteModifier* modifier = ObjectCast<CEntitySpriteModifier>(child);
-    if (modifier && modifier->m_enabled) modifier->Apply(vertices, count, 0);
-  }
 }
 
 void CEntitySprite::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
