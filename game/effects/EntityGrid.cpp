@@ -82,8 +82,7 @@ void CEntityGrid::Start() {
   CEntityRenderable::Start();
   m_width = ClampProperty(this, "m_width", m_width, 1, kMaxColumns);
   m_height = ClampProperty(this, "m_height", m_height, 1, kMaxRows);
-  m_spacing.x = ClampProperty(this, "m_spacing", m_spacing.x, 1.0f, 1e30f);
-  m_spacing.y = ClampProperty(this, "m_spacing", m_spacing.y, 1.0f, 1e30f);
+  m_spacing = ClampProperty(this, "m_spacing", m_spacing, 1.0f, 1e30f);
 }
 
 int32_t CEntityGrid::Columns() const { return std::clamp(m_width, 1, kMaxColumns); }

@@ -52,7 +52,15 @@ TEST_F(EffectsSceneTest, EveryEffectDrawsTheSamePictureEveryRunAndStaysSteady) {
   ASSERT_TRUE(second.Load(folder / "second.png"));
   ASSERT_TRUE(halfway.Load(folder / "halfway.png"));
   EXPECT_EQ(first.image.width, 1136);
-  EXPECT_TRUE(first.image.pixels == second.image.pixels) << "the same frames drew different pictures";
+  ASSERT_EQ(first.image.pixels.size(), second.image.pixels.size());
+  size_t differing = 0, firstDifference = 0;
+  for (size_t i = first.image.pixels.size(); i-- > 0;)
+    if (first.image.pixels[i] != second.image.pixels[i]) {
+      ++differing;
+      firstDifference = i;
+    }
+  EXPECT_EQ(differing, 0u) << "the same frames drew different pictures, first at pixel "
+                           << firstDifference / first.image.channels;
 
   double mean = 0.0, bright = 0.0, earlierMean = 0.0, earlierBright = 0.0;
   first.Measure(0.0f, 0.0f, 1.0f, 1.0f, mean, bright);
