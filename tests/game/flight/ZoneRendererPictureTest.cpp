@@ -18,10 +18,6 @@ namespace {
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
 
-struct Pixel {
-  uint8_t r, g, b;
-};
-
 // A wall drawn through the real path into a hidden window: its fill and its band
 // must cover exactly the areas their geometry gives.
 class ZoneRendererPicture : public ::testing::Test {
@@ -64,29 +60,16 @@ TEST_F(ZoneRendererPicture, FillAndBandCoverTheZoneAndARingAroundIt) {
   render.BeginFrame(context, kWidth, kHeight);
   EXPECT_EQ(RenderEntityTree(&root, Rect(-48, -32, 48, 32), &render, 1), 2u);  // the root scene and the renderer
   render.SortAndMergeSlots(context);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, kWidth, kHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  render.ExecuteFrame(context, 0, kWidth, kHeight);
-  std::vector<Pixel> got(kWidth * kHeight);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, got.data());
+  const std::vector<PixelRgb> got = DrawFrameAndReadBack(render, context, kWidth, kHeight);
 
-  int compared = 0, wrong = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      // Distance of the pixel's centre from the centre of the window, in the larger axis.
-      const float reach = std::max(std::abs(x + 0.5f - kWidth / 2.0f), std::abs(y + 0.5f - kHeight / 2.0f));
-      if (std::abs(reach - 20.0f) < 1.0f || std::abs(reach - 26.0f) < 1.0f) continue;  // edges
-      const Pixel expected = reach < 20.0f ? Pixel{255, 0, 0} : (reach < 26.0f ? Pixel{0, 0, 255} : Pixel{0, 0, 0});
-      ++compared;
-      const Pixel& p = got[static_cast<size_t>(y * kWidth + x)];
-      const bool close =
-          std::abs(p.r - expected.r) <= 8 && std::abs(p.g - expected.g) <= 8 && std::abs(p.b - expected.b) <= 8;
-      if (!close && ++wrong <= 5)
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p.r) << "," << int(p.g) << "," << int(p.b);
-    }
+  int wrong = 0;
+  const int compared = ComparePicture(got, kWidth, kHeight, [](int x, int y, PixelRgb& expected) {
+    // Distance of the pixel's centre from the centre of the window, in the larger axis.
+    const float reach = std::max(std::abs(x + 0.5f - kWidth / 2.0f), std::abs(y + 0.5f - kHeight / 2.0f));
+    if (std::abs(reach - 20.0f) < 1.0f || std::abs(reach - 26.0f) < 1.0f) return false;  // edges
+    expected = reach < 20.0f ? PixelRgb{255, 0, 0} : (reach < 26.0f ? PixelRgb{0, 0, 255} : PixelRgb{0, 0, 0});
+    return true;
+  }, wrong);
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(compared, kWidth * kHeight * 3 / 4);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
