@@ -101,7 +101,8 @@ class CKeyValues {
   // Empty segments are skipped, so "" finds this node.
   CKeyValues* FindPath(const char* path) const;
   // As FindPath, but a missing segment is created as a Null node with that key
-  // and appended with AddChild (a scalar on the way logs and becomes an Object).
+  // and appended with AddChild (a scalar or an Array on the way logs and becomes
+  // an empty Object, so the path is found again and the tree writes as JSON).
   CKeyValues* GetOrCreatePath(const char* path);
   // Unlinks and deletes the node at path; false when a segment is missing.
   bool RemovePath(const char* path);
