@@ -23,6 +23,8 @@ class KeyValueStore {
   static constexpr int kKeptCopies = 3;
   // Largest entry read back; a store is a few kilobytes.
   static constexpr uint32_t kMaxEntrySize = 64u << 20;
+  // Largest archive copied aside; anything larger is not one of ours.
+  static constexpr size_t kMaxCopySize = 256u << 20;
   static constexpr const char* kChecksumKey = "checksum";
   static constexpr const char* kChecksumFailedPath = "config/checksum_failed";
 
@@ -58,10 +60,11 @@ class KeyValueStore {
 
  private:
   std::string ArchivePath() const;
-  // Copies the archive to the next free "<archive>.bad-<seconds>" and removes
-  // the oldest copies beyond kKeptCopies. True when there was nothing to copy.
+  // Copies the archive to the next free "<archive>.bad-<seconds>" (verified by
+  // reading it back) and removes the oldest copies beyond kKeptCopies. True
+  // when there was nothing to copy: no archive, or not a regular file.
   bool CopyAside();
-  void PruneCopies() const;
+  void PruneCopies(const std::string& keptCopy) const;
   void ResetTree();
 
   FileSystem& fileSystem;

@@ -14,6 +14,13 @@ ServerClient::ServerClient(FileSystem& fileSystem, const std::string& keyPath)
       userStore(fileSystem, FolderDocuments, kUserStoreName),
       cacheStore(fileSystem, FolderCache, kCacheStoreName),
       protector(keyPath) {
+  // A write killed part-way leaves its temporary file beside the archive.
+  const struct {
+    FolderId folder;
+    const char* name;
+  } archives[] = {{FolderDocuments, kUserStoreName}, {FolderCache, kCacheStoreName}, {FolderDocuments, "replays.dat"},
+                  {FolderDocuments, "deaths.dat"},   {FolderCache, "replays.cache"},  {FolderCache, "fb.cache"}};
+  for (const auto& archive : archives) fileSystem.RemoveStaleTemporaries(archive.folder, archive.name);
   userStore.Load();
   cacheStore.Load();
   ProtectClearValues();
