@@ -130,14 +130,14 @@ ArchiveBuild BuildArchiveBytes(const std::vector<uint8_t>& existing, bool trunca
                                                   &error);
   zip_error_fini(&error);
   if (!memory) return ArchiveBuild::EntryFailed;
-  zip_source_keep(memory);
   zip_error_init(&error);
   zip_t* handle = zip_open_from_source(memory, ZIP_CREATE | (truncate || existing.empty() ? ZIP_TRUNCATE : 0), &error);
   zip_error_fini(&error);
   if (!handle) {
-    zip_source_free(memory);
+    zip_source_free(memory);  // a failed open leaves the source to its caller
     return ArchiveBuild::NotAnArchive;
   }
+  zip_source_keep(memory);  // the archive's reference goes with zip_close; ours reads the result
   bool ok = true;
   zip_source_t* source = ok ? zip_source_buffer(handle, data, size, 0) : nullptr;
   ok = source && zip_file_add(handle, entry, source, ZIP_FL_OVERWRITE) >= 0;
