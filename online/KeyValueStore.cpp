@@ -126,13 +126,13 @@ bool KeyValueStore::Load() {
     Log(kLogFileSystem, kLogError, "Checksum failed in KeyValueStore '%s'\n", name.c_str());
     modified = true;
     tree->AddIntAt(kChecksumFailedPath, 1);
-    CopyAside();
+    CopyTreeAside();
   }
   return true;
 }
 
 bool KeyValueStore::Save() {
-  if (copyAsidePending && !CopyAside()) {
+  if (copyAsidePending && !(copyAsideFromTree ? CopyTreeAside() : CopyAside())) {
     Log(kLogFileSystem, kLogError, "KeyValueStore '%s' not saved: the previous archive could not be kept aside\n",
         name.c_str());
     return false;
@@ -204,17 +204,48 @@ bool KeyValueStore::CopyAside() {
     case ReadResult::Read:
       break;
   }
-  // The next free name: two copies within one second never overwrite each other.
-  long long seconds = static_cast<long long>(time(nullptr));
-  std::string copy;
-  for (;; ++seconds) {
-    copy = path + ".bad-" + std::to_string(seconds);
-    if (access(copy.c_str(), F_OK) != 0) break;
-  }
+  const std::string copy = NextCopyPath();
   if (!WriteVerifiedCopy(bytes, copy)) {
     Log(kLogFileSystem, kLogError, "KeyValueStore '%s': unable to keep the archive aside as '%s'\n", name.c_str(),
         copy.c_str());
     copyAsidePending = true;
+    return false;
+  }
+  Log(kLogFileSystem, kLogError, "KeyValueStore '%s': the archive was kept aside as '%s'\n", name.c_str(),
+      copy.c_str());
+  PruneCopies(copy);
+  return true;
+}
+
+// The next free name: two copies within one second never overwrite each other.
+std::string KeyValueStore::NextCopyPath() const {
+  const std::string path = ArchivePath();
+  long long seconds = static_cast<long long>(time(nullptr));
+  for (;; ++seconds) {
+    std::string copy = path + ".bad-" + std::to_string(seconds);
+    if (access(copy.c_str(), F_OK) != 0) return copy;
+  }
+}
+
+bool KeyValueStore::CopyTreeAside() {
+  if (!copyFilter) return CopyAside();
+  copyAsidePending = false;
+  copyAsideFromTree = false;
+  CKeyValues* filtered = CKeyValues::CopyTree(tree);
+  copyFilter(filtered);
+  const std::string text = BuildStoreText(filtered);
+  CKeyValues::Destroy(filtered);
+  const std::string copy = NextCopyPath();
+  const std::string copyName = copy.substr(copy.find_last_of('/') + 1);
+  std::vector<uint8_t> reread;
+  const bool kept = fileSystem.WriteToArchive(folder, copyName.c_str(), name.c_str(), text.data(), text.size(), true) &&
+                    fileSystem.ReadFromArchive(folder, copyName.c_str(), name.c_str(), reread, kMaxEntrySize) &&
+                    std::string(reread.begin(), reread.end()) == text;
+  if (!kept) {
+    unlink(copy.c_str());
+    Log(kLogFileSystem, kLogError, "KeyValueStore '%s': unable to keep the archive aside as '%s'\n", name.c_str(),
+        copy.c_str());
+    copyAsidePending = copyAsideFromTree = true;
     return false;
   }
   Log(kLogFileSystem, kLogError, "KeyValueStore '%s': the archive was kept aside as '%s'\n", name.c_str(),
