@@ -116,7 +116,9 @@ bool KeyValueStore::Load() {
   // 3. An archive that is there but unusable is kept aside before the empty store replaces it.
   if (!loaded) {
     Log(kLogFileSystem, kLogError, "KeyValueStore '%s' cannot be read; starting empty\n", name.c_str());
-    CopyAside();
+    // Once kept aside it is replaced by the empty store at the next save, so it
+    // is not kept aside again at every start.
+    if (CopyAside()) modified = true;
     return false;
   }
   CKeyValues::Destroy(tree);

@@ -225,3 +225,16 @@ TEST(ServerClientTest, KeyFilePermissionsAreRepairedAtStartWithoutReadingASecret
   auto client = StartClient(folder);
   EXPECT_EQ(fs::status(folder.KeyPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
+
+TEST(ServerClientTest, AnUnreadableCacheStoreIsKeptAsideOnceAndReplaced) {
+  StoreTestFolder folder;
+  StoreTestFolder::WriteWhole(folder.root / "cache" / ServerClient::kCacheStoreName, "not an archive");
+  for (int start = 0; start < 3; ++start) {
+    auto client = StartClient(folder);
+    client->Update(0.0);
+  }
+  size_t copies = 0;
+  for (const auto& entry : fs::directory_iterator(folder.root / "cache"))
+    copies += entry.path().filename().string().rfind("voidglide.cache.bad-", 0) == 0;
+  EXPECT_EQ(copies, 1u);
+}
