@@ -148,7 +148,6 @@ TEST_F(ProgramRunTest, HandEditedStoreSurvivesAStartCountedKeptAsideAndProtected
   const std::string storePath = (documents / "voidglide.dat").string();
   ASSERT_TRUE(fileSystem.WriteToArchive(FolderNone, storePath.c_str(), "voidglide.dat", handWritten.data(),
                                         handWritten.size(), true));
-  const std::string originalStore = ReadWhole(documents / "voidglide.dat");
   std::ofstream(cache / "voidglide.cache", std::ios::binary) << "garbage bytes";
 
   RunResult result = Run("--headless --windowed --frames 3", ":199");
@@ -156,10 +155,16 @@ TEST_F(ProgramRunTest, HandEditedStoreSurvivesAStartCountedKeptAsideAndProtected
   EXPECT_NE(result.errors.find("Checksum failed in KeyValueStore 'voidglide.dat'\n"), std::string::npos);
   EXPECT_EQ(result.errors.find(secret), std::string::npos);
 
-  // The edited store and the garbage were both kept aside, byte for byte.
+  // The edited store was kept aside with the player's data but its secret
+  // protected; the garbage was kept aside byte for byte.
   const std::vector<fs::path> storeCopies = FilesStartingWith(documents, "voidglide.dat.bad-");
   ASSERT_EQ(storeCopies.size(), 1u);
-  EXPECT_EQ(ReadWhole(storeCopies[0]), originalStore);
+  std::vector<uint8_t> copyBytes;
+  ASSERT_TRUE(fileSystem.ReadFromArchive(FolderNone, storeCopies[0].c_str(), "voidglide.dat", copyBytes, 1 << 20));
+  const std::string copyEntry(copyBytes.begin(), copyBytes.end());
+  EXPECT_EQ(copyEntry.find(secret), std::string::npos) << copyEntry;
+  EXPECT_NE(copyEntry.find("61234"), std::string::npos) << copyEntry;
+  EXPECT_EQ(ReadWhole(storeCopies[0]).find(secret), std::string::npos);
   const std::vector<fs::path> cacheCopies = FilesStartingWith(cache, "voidglide.cache.bad-");
   ASSERT_EQ(cacheCopies.size(), 1u);
   EXPECT_EQ(ReadWhole(cacheCopies[0]), "garbage bytes");
@@ -196,4 +201,19 @@ TEST_F(ProgramRunTest, HandEditedStoreSurvivesAStartCountedKeptAsideAndProtected
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(tree->GetInt("stats/count"), 6);
   CKeyValues::Destroy(tree);
+}
+
+TEST_F(ProgramRunTest, UserFoldersAreCreatedPrivate) {
+  RunResult result = Run("--headless --windowed --frames 1", ":199");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  for (const fs::path& created : {folder / "user", folder / "user" / "documents", folder / "user" / "cache"}) {
+    struct stat info;
+    ASSERT_EQ(stat(created.c_str(), &info), 0) << created;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << created;
+  }
+  for (const fs::path& store : {folder / "user" / "documents" / "voidglide.dat"}) {
+    struct stat info;
+    ASSERT_EQ(stat(store.c_str(), &info), 0) << store;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << store;
+  }
 }
