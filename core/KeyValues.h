@@ -165,8 +165,10 @@ class CKeyValues {
   static CKeyValues* ParseJson(const char* text, size_t length);
   // As ParseJson, but keys and strings are unescaped inside text and borrowed
   // from it: text must outlive the tree, which is released with
-  // ReleaseBorrowedTree. Never writes at or past text + length.
-  static CKeyValues* ParseJsonInPlace(char* text, size_t length);
+  // ReleaseBorrowedTree. Never writes at or past text + length. complete, when
+  // given, tells whether the root closed before the text ended (a file cut
+  // short still gives what was built, with complete false).
+  static CKeyValues* ParseJsonInPlace(char* text, size_t length, bool* complete = nullptr);
   // Frees the nodes of a tree from ParseJsonInPlace (and their siblings)
   // without freeing the borrowed keys and strings.
   static void ReleaseBorrowedTree(CKeyValues* root);
