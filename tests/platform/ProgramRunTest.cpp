@@ -1,9 +1,12 @@
 // Runs the real voidglide binary from a private folder of its own (the program
 // makes its own folder the current directory and writes log.txt there).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -216,4 +219,55 @@ TEST_F(ProgramRunTest, UserFoldersAreCreatedPrivate) {
     ASSERT_EQ(stat(store.c_str(), &info), 0) << store;
     EXPECT_EQ(info.st_mode & 0777, 0600u) << store;
   }
+}
+
+TEST_F(ProgramRunTest, KillsDuringSavesNeverDamageTheStoreOrLeaveFilesBehind) {
+  // A large store of text that does not compress, so that writing it takes
+  // long enough to be cut often.
+  const fs::path documents = folder / "user" / "documents";
+  fs::create_directories(documents);
+  CKeyValues tree;
+  tree.SetObject();
+  std::string noise;
+  srand(1234);
+  for (int i = 0; i < (1 << 20); ++i) noise += static_cast<char>('a' + rand() % 26);
+  tree.SetStringAt("stats/noise", noise.c_str());
+  tree.SetIntAt("level/304/best_time", 61234);
+  const std::string text = KeyValueStore::BuildStoreText(&tree);
+  FileSystem fileSystem;
+  const std::string storePath = (documents / "voidglide.dat").string();
+  ASSERT_TRUE(fileSystem.WriteToArchive(FolderNone, storePath.c_str(), "voidglide.dat", text.data(), text.size(), true));
+
+  // A writer process saves the store again and again through the game's
+  // archive writer, and is killed at a random moment each time.
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FileSystem writerFiles;
+      for (;;) writerFiles.WriteToArchive(FolderNone, storePath.c_str(), "voidglide.dat", text.data(), text.size(), true);
+    }
+    usleep(static_cast<useconds_t>(20000 + rand() % 200000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Whatever the moment, the store on disk is whole: it reads with a matching checksum.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(fileSystem.ReadFromArchive(FolderNone, storePath.c_str(), "voidglide.dat", bytes, 64u << 20))
+        << "attempt " << attempt;
+    bool matches = false;
+    CKeyValues* loaded = KeyValueStore::ParseStoreText(reinterpret_cast<const char*>(bytes.data()), bytes.size(), matches);
+    ASSERT_NE(loaded, nullptr) << "attempt " << attempt;
+    EXPECT_TRUE(matches) << "attempt " << attempt;
+    EXPECT_EQ(loaded->GetInt("level/304/best_time"), 61234) << "attempt " << attempt;
+    CKeyValues::Destroy(loaded);
+  }
+  int cutWrites = 0;  // kills that left a temporary behind: they landed inside a write
+  for (const auto& entry : fs::directory_iterator(documents))
+    cutWrites += entry.path().filename().string().rfind("voidglide.dat.tmp-", 0) == 0;
+  RecordProperty("cut_writes", cutWrites);
+  // A start after the kills removes what they left and keeps nothing aside.
+  const RunResult result = Run("--headless --frames 2");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  for (const auto& entry : fs::directory_iterator(documents)) EXPECT_EQ(entry.path().filename(), "voidglide.dat");
 }
