@@ -271,3 +271,21 @@ TEST_F(ProgramRunTest, KillsDuringSavesNeverDamageTheStoreOrLeaveFilesBehind) {
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   for (const auto& entry : fs::directory_iterator(documents)) EXPECT_EQ(entry.path().filename(), "voidglide.dat");
 }
+
+TEST_F(ProgramRunTest, StoresThatAreAFifoOrADeviceNeitherHangNorFillTheDisk) {
+  const fs::path documents = folder / "user" / "documents";
+  const fs::path cache = folder / "user" / "cache";
+  fs::create_directories(documents);
+  fs::create_directories(cache);
+  ASSERT_EQ(mkfifo((documents / "voidglide.dat").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", cache / "voidglide.cache");
+  // A start that blocked on the FIFO would be stopped here and fail.
+  const RunResult result = run.Run("--headless --frames 3", "ASAN_OPTIONS='detect_leaks=0' timeout 60");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_NE(result.errors.find("not a regular file"), std::string::npos) << result.errors;
+  // Both were replaced by real stores; nothing was copied aside.
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(documents / "voidglide.dat")));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cache / "voidglide.cache")));
+  EXPECT_TRUE(FilesStartingWith(documents, "voidglide.dat.bad-").empty());
+  EXPECT_TRUE(FilesStartingWith(cache, "voidglide.cache.bad-").empty());
+}
