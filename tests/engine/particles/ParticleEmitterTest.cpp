@@ -219,7 +219,7 @@ TEST_F(ParticleTest, HostileTemplateValuesAreHeldWithALogLineEach) {
       "m_name" = "sparks"
       "m_maxParticleCount" = "2000000000"
       "m_warmupTime" = "1e9"
-      "m_warmupDelta" = "0"
+      "m_warmupDelta" = "nan"
       "m_spawnRate" = "1e30"
       "m_spawnMultiplier" = "1"
       "m_colorOverLifePoints" = "9"
@@ -257,7 +257,7 @@ TEST_F(ParticleTest, HostileTemplateValuesAreHeldWithALogLineEach) {
   for (const char* line : {"CEntityParticleEmitter 'sparks': m_maxParticleCount 2e+09 out of range, using 128\n",
                            "CEntityParticleEmitter 'sparks': m_colorOverLifePoints 9 out of range, using 4\n",
                            "CEntityParticleEmitter 'sparks': m_sizeOverLifePoints -3 out of range, using 1\n",
-                           "CEntityParticleEmitter 'sparks': m_warmupDelta 0 out of range, using 0.05\n",
+                           "CEntityParticleEmitter 'sparks': m_warmupDelta nan out of range, using 0.05\n",
                            "CEntityParticleEmitter 'sparks': m_warmupTime 1e+09 out of range, using 30\n",
                            "CEntityParticleAnimate 'sheet': m_animationSets 1000 out of range, using 4\n",
                            "CEntityParticleAnimate 'sheet': m_animationFrames 0 out of range, using 1\n",
