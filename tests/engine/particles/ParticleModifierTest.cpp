@@ -146,7 +146,8 @@ TEST_F(ParticleTest, VectorFieldSteersTowardTheFlowAndMovesThroughItsSlices) {
   for (int32_t noise = 0; noise < 6; ++noise) {
     field->m_noise = noise;
     float total = 0.0f;
-    for (int i = 0; i < 64; ++i) total += field->FieldAt({static_cast<float>(i * 23), static_cast<float>(i * 7)}).Length();
+    for (int i = 0; i < 64; ++i)
+      total += field->FieldAt({static_cast<float>(i * 23), static_cast<float>(i * 7)}).Length();
     EXPECT_GT(total / 64, 0.01f) << noise;
     EXPECT_LT(total / 64, 5.0f) << noise;
   }
