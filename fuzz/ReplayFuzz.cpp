@@ -41,11 +41,11 @@ void CheckPlayback(const RunRecording& recording) {
     VG_FUZZ_CHECK(Finite(recording.PositionAt(t)));
     VG_FUZZ_CHECK(Finite(recording.VelocityAt(t)));
   }
+  // Half a millisecond past a sample's time truncates to that time: the sample itself.
   const ReplayPoint middle = recording.PointAt(count / 2);
-  const Vector2 atMiddle = recording.PositionAt(recording.TimeAt(count / 2) / 1000.0);
-  // Exact to float precision: the sample itself (or the next one's start, which is the same point).
-  VG_FUZZ_CHECK(std::fabs(atMiddle.x - middle.x / 16.0) <= 1e-6 * std::fabs(middle.x / 16.0) + 1e-3);
-  VG_FUZZ_CHECK(std::fabs(atMiddle.y - middle.y / 16.0) <= 1e-6 * std::fabs(middle.y / 16.0) + 1e-3);
+  const Vector2 atMiddle = recording.PositionAt((recording.TimeAt(count / 2) + 0.5) / 1000.0);
+  VG_FUZZ_CHECK(atMiddle.x == static_cast<float>(middle.x / 16.0));
+  VG_FUZZ_CHECK(atMiddle.y == static_cast<float>(middle.y / 16.0));
   VG_FUZZ_CHECK(!recording.IsFinished(last));
   VG_FUZZ_CHECK(recording.IsFinished(last + 0.002));
   const float length = recording.PathLength();
