@@ -5,31 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneTemplateSource.h"
-#include "core/reflection/ClassOrder.h"
 #include "engine/filesystem/FileSystem.h"
-#include "engine/resources/ResourceClasses.h"
 #include "engine/scene/EntityScene.h"
-#include "engine/scene/SceneClasses.h"
 #include "engine/text/EntityText.h"
-#include "engine/text/TextClasses.h"
 #include "game/replay/ReplayBlob.h"
 #include "online/ReplayArchive.h"
 #include "tests/engine/filesystem/FileSystemTestSupport.h"
+#include "tests/game/flight/FlightTestSupport.h"
 #include "tests/game/replay/ReplayBlobFixtures.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
-// "game_ghost" as the data build it: a scene holding a sprite-less scene and the label text.
-class GhostTemplates : public SceneTemplateSource {
+// "game_ghost" as the data build it: a scene holding a sprite-less scene and
+// the label text (besides the flight tests' craft and touch marker).
+class GhostTemplates : public HandMadeTemplates {
  public:
-  void Load(const char*) override {}
-  void Unload(const char*) override {}
-  void Upload(const char*) override {}
-  void Unupload(const char*) override {}
   CEntity* Instantiate(const char* name) override {
-    if (!available || std::string(name) != "game_ghost") return nullptr;
+    if (std::string(name) != "game_ghost") return HandMadeTemplates::Instantiate(name);
+    if (!available) return nullptr;
     auto* ghost = new CEntityScene();
     (new CEntityScene())->AttachTo(ghost);
     (new CEntityText())->AttachTo(ghost);
@@ -41,7 +35,7 @@ class GhostTemplates : public SceneTemplateSource {
 class GhostListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(), TextClassProviders()});
+    RegisterGameClasses();
     fileSystem.Init((folder.Path() + "/documents/").c_str(), (folder.Path() + "/cache/").c_str(),
                     (folder.Path() + "/temp/").c_str());
     folder.Write("documents/.keep", "");
