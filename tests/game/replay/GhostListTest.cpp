@@ -8,6 +8,7 @@
 #include "engine/filesystem/FileSystem.h"
 #include "engine/scene/EntityScene.h"
 #include "engine/text/EntityText.h"
+#include "game/GameClasses.h"
 #include "game/replay/ReplayBlob.h"
 #include "online/ReplayArchive.h"
 #include "tests/engine/filesystem/FileSystemTestSupport.h"
