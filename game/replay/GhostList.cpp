@@ -44,7 +44,7 @@ bool GhostList::LoadBestGhost(FileSystem& fileSystem, int level) {
   return true;
 }
 
-void GhostList::CreateEntities(SceneTemplateSource& templates, CEntity* main) {
+void GhostList::InstanceAll(SceneTemplateSource& templates, CEntity* main) {
   bool missingLogged = false;
   for (Ghost& ghost : ghosts) {
     ghost.entity = main ? templates.Instantiate(kGhostTemplate) : nullptr;

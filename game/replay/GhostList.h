@@ -15,7 +15,7 @@ class SceneTemplateSource;
 // with the ghost entity that shows it in the current run. When a best run is
 // shown it is entry 0; in replay mode the replayed run is the last entry.
 // Entities belong to the level tree ("main"); the list only points at them and
-// forgets them when the next run creates its own.
+// forgets them when the next run instances its own.
 class GhostList {
  public:
   static constexpr const char* kBestLabel = "YOUR\nBEST";
@@ -32,11 +32,12 @@ class GhostList {
 
   uint32_t Count() const { return ghosts.Count(); }
   bool Empty() const { return ghosts.Empty(); }
-  const RunRecording& Run(uint32_t i) const { return ghosts[i].run; }
-  // The ghost entity of entry i in the current run; none before CreateEntities.
-  CEntity* Entity(uint32_t i) const { return ghosts[i].entity; }
-  // The last entry (the replayed run in replay mode); none when the list is empty.
-  const RunRecording* Last() const { return ghosts.Empty() ? nullptr : &ghosts[ghosts.Count() - 1].run; }
+  const RunRecording& At(uint32_t i) const { return ghosts[i].run; }
+  // The ghost entity of entry i in the current run; none before InstanceAll,
+  // for an entry whose ghost did not instance, and past the end.
+  CEntity* EntityAt(uint32_t i) const { return i < ghosts.Count() ? ghosts[i].entity : nullptr; }
+  // The last entry (the replayed run in replay mode); the list must not be empty.
+  const RunRecording& Last() const { return ghosts[ghosts.Count() - 1].run; }
 
   void Clear() { ghosts.Clear(); }
   // Appends a copy of run (samples and label).
@@ -54,7 +55,7 @@ class GhostList {
   // Instances one "game_ghost" per entry under main and sets the text of its
   // first text entity (depth first) to the entry's label. An entry whose
   // ghost does not instance has no entity (logged once per call).
-  void CreateEntities(SceneTemplateSource& templates, CEntity* main);
+  void InstanceAll(SceneTemplateSource& templates, CEntity* main);
   // Forgets the ghost entities; call it before the level tree holding them is destroyed.
   void ForgetEntities();
   // Moves every ghost to its run's position at runTime (seconds) and colours

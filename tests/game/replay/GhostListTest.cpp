@@ -82,8 +82,8 @@ TEST_F(GhostListTest, LoadBestGhostAppendsOrReplacesEntryZeroAndLogsTheOutcome) 
         << log.All();
   }
   ASSERT_EQ(ghosts.Count(), 1u);
-  EXPECT_TRUE(ghosts.Run(0).SameSamples(best));
-  EXPECT_EQ(ghosts.Run(0).Label(), "YOUR\nBEST");
+  EXPECT_TRUE(ghosts.At(0).SameSamples(best));
+  EXPECT_EQ(ghosts.At(0).Label(), "YOUR\nBEST");
 
   // Later attempts follow the best; a reloaded best replaces entry 0 only.
   ghosts.Append(Attempt(1, 160));
@@ -92,16 +92,16 @@ TEST_F(GhostListTest, LoadBestGhostAppendsOrReplacesEntryZeroAndLogsTheOutcome) 
   StoreBest(101, faster);
   EXPECT_TRUE(ghosts.LoadBestGhost(fileSystem, 101));
   ASSERT_EQ(ghosts.Count(), 3u);
-  EXPECT_TRUE(ghosts.Run(0).SameSamples(faster));
-  EXPECT_EQ(ghosts.Run(1).Label(), "#1");
-  EXPECT_EQ(ghosts.Last()->Label(), "#2");
+  EXPECT_TRUE(ghosts.At(0).SameSamples(faster));
+  EXPECT_EQ(ghosts.At(1).Label(), "#1");
+  EXPECT_EQ(ghosts.Last().Label(), "#2");
 
   // A best that does not decode leaves the list alone.
   ASSERT_TRUE(ReplayArchive::WriteBest(fileSystem, 101, {'V', 'G', '0', '1', 0}));
   LogCapture log;
   EXPECT_FALSE(ghosts.LoadBestGhost(fileSystem, 101));
   EXPECT_TRUE(log.Contains("Unable to update BEST replay for level 101 (5 bytes)\n")) << log.All();
-  EXPECT_TRUE(ghosts.Run(0).SameSamples(faster));
+  EXPECT_TRUE(ghosts.At(0).SameSamples(faster));
 }
 
 TEST_F(GhostListTest, GhostsShowTheirLabelsFollowTheirRunsAndTurnRedAtTheEnd) {
@@ -110,12 +110,12 @@ TEST_F(GhostListTest, GhostsShowTheirLabelsFollowTheirRunsAndTurnRedAtTheEnd) {
   ghosts.Append(Attempt(3, 16 * 64));
   GhostTemplates templates;
   CEntityScene main;
-  ghosts.CreateEntities(templates, &main);
+  ghosts.InstanceAll(templates, &main);
   ASSERT_EQ(ChildCount(main), 2u);
   for (uint32_t i = 0; i < ghosts.Count(); ++i) {
-    ASSERT_EQ(ghosts.Entity(i)->m_parent, &main);
-    auto* label = static_cast<CEntityText*>(ghosts.Entity(i)->m_firstChild->m_nextSibling);
-    EXPECT_STREQ(label->m_string.Get(), ghosts.Run(i).Label().c_str());
+    ASSERT_EQ(ghosts.EntityAt(i)->m_parent, &main);
+    auto* label = static_cast<CEntityText*>(ghosts.EntityAt(i)->m_firstChild->m_nextSibling);
+    EXPECT_STREQ(label->m_string.Get(), ghosts.At(i).Label().c_str());
   }
 
   const struct {
@@ -127,7 +127,7 @@ TEST_F(GhostListTest, GhostsShowTheirLabelsFollowTheirRunsAndTurnRedAtTheEnd) {
       {0.1, 0.0f, 0.2f, false},  {0.13, 30.0f, 0.2f, false}, {0.18, 80.0f, 0.6f, false},
       {0.4, 300.0f, 1.0f, false}, {0.401, 300.0f, 1.0f, true}, {9.0, 300.0f, 1.0f, true},
   };
-  auto* best = static_cast<CEntityRenderable*>(ghosts.Entity(0));
+  auto* best = static_cast<CEntityRenderable*>(ghosts.EntityAt(0));
   for (const auto& step : steps) {
     ghosts.Update(step.t, {0.0f, 0.0f});
     EXPECT_NEAR(best->GetPosition().x, step.x, 1e-3) << "t " << step.t;
@@ -152,9 +152,9 @@ TEST_F(GhostListTest, MissingGhostTemplateShowsNoGhostsAndUpdatesNothing) {
   templates.available = false;
   CEntityScene main;
   LogCapture log;
-  ghosts.CreateEntities(templates, &main);
+  ghosts.InstanceAll(templates, &main);
   EXPECT_EQ(log.Count("Ghosts: 'game_ghost' does not instance; ghosts are not shown\n"), 1) << log.All();
-  EXPECT_EQ(ghosts.Entity(0), nullptr);
+  EXPECT_EQ(ghosts.EntityAt(0), nullptr);
   EXPECT_EQ(ChildCount(main), 0u);
   ghosts.Update(1.0, {0, 0});
 }
