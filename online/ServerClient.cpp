@@ -6,6 +6,7 @@
 #include "core/KeyValues.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
+#include "online/ReplayArchive.h"
 
 ServerClient* g_serverClient = nullptr;
 
@@ -107,8 +108,8 @@ void ServerClient::ResetProgress() {
     store->Clear();
     store->Save();  // a failure stays modified and is retried by Update
   }
-  fileSystem.RemoveDocument("deaths.dat");
-  fileSystem.RemoveDocument("replays.dat");
+  fileSystem.RemoveDocument(ReplayArchive::kDeaths);
+  fileSystem.RemoveDocument(ReplayArchive::kBestRuns);
 }
 
 int ServerClient::GetConfigInt(const char* key, int defaultValue) const {
@@ -163,4 +164,26 @@ void ServerClient::AddStat(const char* key, int amount) {
   if (!key) return;
   userStore.Tree()->AddIntAt(FormatPath("stats/%s", key), amount);
   userStore.MarkModified();
+}
+
+bool ServerClient::SaveBest(int level, int timeMs, int distance, const std::vector<uint8_t>& blob) {
+  // The blob first: the upload sends whatever the archive holds for a level
+  // marked "sync", so the new time must never be recorded beside an old run.
+  if (!ReplayArchive::WriteBest(fileSystem, level, blob)) {
+    Log(kLogNet, kLogError, "ServerClient: the best run of level %d could not be stored; the previous best stays\n",
+        level);
+    return false;
+  }
+  CKeyValues* tree = userStore.Tree();
+  tree->SetIntAt(FormatPath("level/%d/best_time", level), timeMs);
+  tree->SetIntAt(FormatPath("level/%d/best_distance", level), distance);
+  tree->AddIntAt(FormatPath("level/%d/updated", level), 1);
+  tree->SetIntAt(FormatPath("level/%d/sync", level), 1);
+  userStore.MarkModified();
+  for (int board : {level, level / 100 * 100}) {
+    bool dropped = cacheStore.Tree()->RemovePath(FormatPath("global/%d/timestamp", board));
+    dropped = cacheStore.Tree()->RemovePath(FormatPath("friends/%d/timestamp", board)) || dropped;
+    if (dropped) cacheStore.MarkModified();
+  }
+  return true;
 }
