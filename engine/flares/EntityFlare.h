@@ -28,7 +28,7 @@ class CEntityFlare : public CEntityRenderable {
     Vector2 position;
     float rotation = 0.0f;  // degrees
     float scale = 1.0f;
-    Vector2 pivot;          // in units of the quad's size
+    Vector2 pivot;  // in units of the quad's size
     float rgb[3] = {1.0f, 1.0f, 1.0f};
     float alpha = 1.0f;
   };

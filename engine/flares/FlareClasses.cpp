@@ -12,6 +12,4 @@ constexpr ClassProvider kFlareClasses[] = {
 
 }  // namespace
 
-ClassProviderList FlareClassProviders() {
-  return {kFlareClasses, sizeof(kFlareClasses) / sizeof(kFlareClasses[0])};
-}
+ClassProviderList FlareClassProviders() { return {kFlareClasses, sizeof(kFlareClasses) / sizeof(kFlareClasses[0])}; }

@@ -31,10 +31,10 @@ constexpr float kDegreesToRadians = kPi / 180.0f;
 const char* const kSpawnTypeLabels[] = {"Normal", "Super"};
 const char* const kSpawnShapeLabels[] = {"Box", "Elipse", "Ring"};
 const char* const kVelocityDirLabels[] = {"Fixed", "Outer"};
-const char* const kColorNames[CEntityParticleEmitter::kOverLifePoints] = {
-    "m_colorOverLife[0]", "m_colorOverLife[1]", "m_colorOverLife[2]", "m_colorOverLife[3]"};
-const char* const kSizeNames[CEntityParticleEmitter::kOverLifePoints] = {
-    "m_sizeOverLife[0]", "m_sizeOverLife[1]", "m_sizeOverLife[2]", "m_sizeOverLife[3]"};
+const char* const kColorNames[CEntityParticleEmitter::kOverLifePoints] = {"m_colorOverLife[0]", "m_colorOverLife[1]",
+                                                                          "m_colorOverLife[2]", "m_colorOverLife[3]"};
+const char* const kSizeNames[CEntityParticleEmitter::kOverLifePoints] = {"m_sizeOverLife[0]", "m_sizeOverLife[1]",
+                                                                         "m_sizeOverLife[2]", "m_sizeOverLife[3]"};
 
 Color Lerp(const Color& a, const Color& b, float f) {
   return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};

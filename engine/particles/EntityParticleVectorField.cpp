@@ -14,8 +14,8 @@ VG_DEFINE_REFLECTED_CLASS(CEntityParticleVectorField, &CEntityParticleVectorFiel
 
 namespace {
 
-const char* const kNoiseLabels[] = {"Fine", "qfPerlinNoise32", "qfPerlinNoise8", "Value", "DNoiseDerivatives",
-                                    "DNoiseValues"};
+const char* const kNoiseLabels[] = {"Fine",  "qfPerlinNoise32",   "qfPerlinNoise8",
+                                    "Value", "DNoiseDerivatives", "DNoiseValues"};
 constexpr float kMinH = 0.001f;
 // Lattice coordinates are held here before any integer conversion.
 constexpr float kCoordinateLimit = 1.0e7f;

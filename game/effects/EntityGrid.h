@@ -78,9 +78,7 @@ class CEntityGrid : public CEntityRenderable, public SpaceGridTarget {
 
  private:
   static void Declare(ClassDescriptor& descriptor);
-  uint32_t Index(int32_t column, int32_t row) const {
-    return static_cast<uint32_t>(row * (columns + 1) + column);
-  }
+  uint32_t Index(int32_t column, int32_t row) const { return static_cast<uint32_t>(row * (columns + 1) + column); }
   void InitNode(const Matrix3& world, int32_t column, int32_t row);
   void InitAll();
   // Moves the node block by (dx, dy) cells and initialises the cells that came in.

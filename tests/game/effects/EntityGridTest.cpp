@@ -175,9 +175,17 @@ TEST_F(GridTest, TemplateSizesAreHeldToTheDrawableMeshWithALogLine) {
   const Case cases[] = {
       {"too wide", "\"m_width\" = \"100\"", 64, 8, {32, 32}, "CEntityGrid 'g': m_width 100 out of range, using 64\n"},
       {"no rows", "\"m_height\" = \"0\"", 8, 1, {32, 32}, "CEntityGrid 'g': m_height 0 out of range, using 1\n"},
-      {"too tall", "\"m_height\" = \"5000\"", 8, 256, {32, 32},
+      {"too tall",
+       "\"m_height\" = \"5000\"",
+       8,
+       256,
+       {32, 32},
        "CEntityGrid 'g': m_height 5000 out of range, using 256\n"},
-      {"flat cells", "\"m_spacing\" = \"0;-4\"", 8, 8, {1, 1},
+      {"flat cells",
+       "\"m_spacing\" = \"0;-4\"",
+       8,
+       8,
+       {1, 1},
        "CEntityGrid 'g': m_spacing 0;-4 out of range, using 1;1\n"},
   };
   for (const Case& c : cases) {
@@ -201,9 +209,8 @@ TEST_F(GridTest, MeshFadesBetweenTheRadiiAndEqualRadiiCutItSharply) {
     float minimum, maximum, distance, alpha;
   };
   const Case cases[] = {
-      {0, 128, 0, 1}, {0, 128, 64, 0.5f}, {0, 128, 128, 0}, {0, 128, 500, 0},
-      {32, 64, 20, 1}, {32, 64, 48, 0.5f},
-      {50, 50, 49, 1}, {50, 50, 50, 1}, {50, 50, 51, 0},
+      {0, 128, 0, 1},     {0, 128, 64, 0.5f}, {0, 128, 128, 0}, {0, 128, 500, 0}, {32, 64, 20, 1},
+      {32, 64, 48, 0.5f}, {50, 50, 49, 1},    {50, 50, 50, 1},  {50, 50, 51, 0},
   };
   CEntityGrid* grid = AddGrid(2, 2);
   for (const Case& c : cases) {
