@@ -31,7 +31,7 @@ class Game {
   Game& operator=(const Game&) = delete;
   virtual ~Game();
 
-  // Logs the banner, clears the key table, counters and flags and prepares the render target.
+  // Logs the banner, clears the key table, counters and flags and prepares the frame.
   virtual void Init(const char* commandLine);
   // Takes every state on the stack off (top first), then destroys the states and the transition.
   virtual void Shutdown();
@@ -49,7 +49,8 @@ class Game {
   virtual void TextChanged(const char* text);
   virtual void TextEntered();
   virtual void SetMotion(int32_t x, int32_t y, int32_t z);
-  virtual void Render(RenderContext* target, int flags, int width, int height);
+  // Sets up the views and records the visible states into frame (null: views only).
+  virtual void Render(RenderContext* frame, int flags, int width, int height);
   // Returns true when handled.
   virtual bool OnSystemEvent(const char* category, const char* name, const char* value);
 
@@ -68,11 +69,10 @@ class Game {
   void DrawFrame(Platform& platform, int width, int height);
 
   // Connects the render system; both may stay null.
-  void SetFrameRenderer(FrameRenderer* renderer, RenderContext* target) {
+  void SetFrameRenderer(FrameRenderer* renderer, RenderContext* gameFrame) {
     frameRenderer = renderer;
-    renderTarget = target;
+    frame = gameFrame;
   }
-  FrameRenderer* Renderer() const { return frameRenderer; }
   // Queues work that must not run while a transition loads states (the worker may
   // be inside a state's Load or Unload then). Runs in Update, in queue order,
   // while no transition is loading; work queued by queued work runs a frame later.
@@ -88,7 +88,7 @@ class Game {
   int32_t inputLock = 0;
   int32_t motion[3] = {};
   bool quit = false;
-  RenderContext* renderTarget = nullptr;
+  RenderContext* frame = nullptr;
   float viewWidth = 0.0f;
   float viewHeight = 0.0f;
   // The configuration the free GetConfigInt/GetConfigString/SetConfigInt reach; may stay null.

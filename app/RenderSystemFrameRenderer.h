@@ -9,12 +9,12 @@ class RenderSystemFrameRenderer : public FrameRenderer {
  public:
   explicit RenderSystemFrameRenderer(RenderSystem& renderSystem) : renderSystem(renderSystem) {}
 
-  void PrepareRenderTarget(RenderContext* target) override;
-  void ResetRenderTarget(RenderContext* target, int width, int height) override;
-  void SortAndMergeSlots(RenderContext* target) override;
-  void GetViewportSize(const RenderContext* target, float& width, float& height) const override;
-  void DrawEntityTree(CEntity* root, RenderContext* target, int slot) override;
-  void DrawFrame(RenderContext* target, int flags, int width, int height) override;
+  void PrepareFrame(RenderContext* frame) override;
+  void ResetFrame(RenderContext* frame, int width, int height) override;
+  void SortAndMergeSlots(RenderContext* frame) override;
+  void GetViewportSize(const RenderContext* frame, float& width, float& height) const override;
+  DrawContext DrawInto(RenderContext* frame) override;
+  void DrawFrame(RenderContext* frame, int flags, int width, int height) override;
 
  private:
   RenderSystem& renderSystem;

@@ -4,6 +4,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/EntityCamera.h"
 #include "engine/scene/EntityQueries.h"
+#include "engine/render/DrawContext.h"
 
 SceneState::SceneState(const char* templateName, SceneTemplateSource* templates)
     : templateName(templateName ? templateName : ""), templates(templates) {}
@@ -55,8 +56,10 @@ void SceneState::DestroyInstance() {
   instance = nullptr;
 }
 
-void SceneState::SetupView(RenderContext* target, int, int width, int height) {
-  SetupCameras(target, width, height, IsOpaque() ? 1 : 2, 10);
+void SceneState::Render(const DrawContext& draw) { Draw(draw.InSlot(1)); }
+
+void SceneState::SetupView(RenderContext* frame, int, int width, int height) {
+  SetupCameras(frame, width, height, IsOpaque() ? 1 : 2, 10);
 }
 
 CEntity* SceneState::GetCamera() {

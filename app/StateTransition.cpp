@@ -6,6 +6,7 @@
 #include "core/BaseSystem.h"
 #include "core/ConVars.h"
 #include "core/LogSystem.h"
+#include "engine/render/DrawContext.h"
 
 StateTransition::StateTransition(Game& game, FadeVisualDriver* driver) : game(game), driver(driver) {
   if (driver) {
@@ -189,10 +190,10 @@ int StateTransition::OnEvent(CEntity* source, CEvent* event) {
   return GameState::OnEvent(source, event);
 }
 
-void StateTransition::Render(RenderContext* renderTarget) {
-  if (phase >= kFadeOutStarting) Draw(renderTarget, kFadeSlot);
+void StateTransition::Render(const DrawContext& draw) {
+  if (phase >= kFadeOutStarting) Draw(draw.InSlot(kFadeSlot));
 }
 
-void StateTransition::SetupView(RenderContext* renderTarget, int, int width, int height) {
-  SetupCameras(renderTarget, width, height, kFadeSlot, kFadeSlot);
+void StateTransition::SetupView(RenderContext* frame, int, int width, int height) {
+  SetupCameras(frame, width, height, kFadeSlot, kFadeSlot);
 }

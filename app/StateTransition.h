@@ -60,9 +60,9 @@ class StateTransition : public GameState {
   BackgroundLoader& Loader() { return loader; }
 
   void Update() override;
-  void Render(RenderContext* target) override;
+  void Render(const DrawContext& draw) override;
   // Slot 11 is seen through a default camera at the origin.
-  void SetupView(RenderContext* target, int flags, int width, int height) override;
+  void SetupView(RenderContext* frame, int flags, int width, int height) override;
   int OnEvent(CEntity* source, CEvent* event) override;
 
  private:

@@ -9,6 +9,7 @@
 #include "engine/scene/RenderList.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/scene/UidPath.h"
+#include "engine/render/DrawContext.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void BM_RenderPass(benchmark::State& state) {
   const Rect view(-1000, -1000, 1000, 1000);
   for (auto _ : state) {
     RenderList list;
-    root->Render(list, view, nullptr, 1);
+    root->Render(list, view, DrawContext{nullptr, nullptr, 1});
     list.Sort();
     benchmark::DoNotOptimize(list.Count());
   }

@@ -15,6 +15,7 @@
 #include "engine/sprites/EntitySpriteModifierSubdivide.h"
 #include "engine/sprites/SpriteClasses.h"
 #include "engine/text/TextLayout.h"
+#include "engine/render/DrawContext.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void BM_SubdividedNoiseSprite(benchmark::State& state) {
   (new CEntitySpriteModifierNoise())->AttachTo(sprite);
   for (auto _ : state) {
     render.BeginFrame(context, 1024, 768);
-    sprite->Draw(Rect(), &render, 1);
+    sprite->Draw(Rect(), DrawContext{&render, &context, 1});
     benchmark::DoNotOptimize(context.vertexUsed);
     render.ExecuteFrame(context, 0, 1024, 768);  // headless: counts and empties the streams
   }

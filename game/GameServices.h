@@ -49,7 +49,7 @@ class GameServices : public LoopServices {
   // Logs the render counters once per second ("--stats").
   void EnableRenderStats() { renderStatsEnabled = true; }
   RenderSystem& Renderer() { return renderSystem; }
-  RenderContext& RenderTarget() { return renderContext; }
+  RenderContext& Frame() { return renderContext; }
   FrameRenderer* FrameDrawer() { return frameDrawerStarted ? &frameRenderer : nullptr; }
   // The template resources the screens show, and the transition's fade visuals.
   SceneTemplateSource* Templates() { return &templateSource; }

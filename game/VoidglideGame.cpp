@@ -42,7 +42,7 @@ void VoidglideGame::Init(const char* commandLine) {
   // Resources read their files through the game's file system.
   ResourceRegistry::Instance().SetFileSystem(&fileSystem);
   services.Start(platform.HasGraphicsContext());
-  SetFrameRenderer(services.FrameDrawer(), &services.RenderTarget());
+  SetFrameRenderer(services.FrameDrawer(), &services.Frame());
   // 6. The language tables.
   languageTable.LoadLanguageFiles(fileSystem);
   SetTextLocalizer(&languageTable);  // text entities showing "#" keys look them up here

@@ -246,7 +246,6 @@ void RenderSystem::CreateContext(RenderContext& context) {
 }
 
 void RenderSystem::DestroyContext(RenderContext& context) {
-  if (frameContext == &context) frameContext = nullptr;
   if (live) {
     if (context.indexBuffer) glDeleteBuffers(1, &context.indexBuffer);
     if (context.vertexBuffer) glDeleteBuffers(1, &context.vertexBuffer);
@@ -292,14 +291,14 @@ uint16_t* RenderSystem::AllocIndices(RenderContext& context, uint32_t& first, ui
   return context.indexData.data() + first;
 }
 
-DrawCommand* RenderSystem::AddCommand(RenderContext& context, uint32_t target, const void* source, int32_t extra) {
-  if (target >= RenderContext::kSlotCount) {
-    Log(kLogRender, kLogError, "RenderSystem: no render target slot %u\n", target);
+DrawCommand* RenderSystem::AddCommand(RenderContext& context, uint32_t slot, const void* source, int32_t extra) {
+  if (slot >= RenderContext::kSlotCount) {
+    Log(kLogRender, kLogError, "RenderSystem: no render target slot %u\n", slot);
     context.discardCommand = DrawCommand{};
     return &context.discardCommand;
   }
   ++context.counters.commandsSubmitted;
-  DrawCommand& command = context.slots[target].commands.Append(DrawCommand{});
+  DrawCommand& command = context.slots[slot].commands.Append(DrawCommand{});
   if ((context.modeFlags & kRenderModePicking) && source) {
     if (context.sources.Count() <= 0xFFFF) {
       command.source = static_cast<uint16_t>(context.sources.Count());
@@ -356,26 +355,25 @@ void RenderSystem::SetDefaultCameras(RenderContext& context, int width, int heig
 }
 
 void RenderSystem::BeginFrame(RenderContext& context, int width, int height) {
-  frameContext = &context;
   ResetFrame(context);
   SetDefaultCameras(context, width, height);
 }
 
-void RenderSystem::SortCommands(RenderContext& context, uint32_t target) {
-  if (target >= RenderContext::kSlotCount) return;
-  RenderTargetSlot& slot = context.slots[target];
+void RenderSystem::SortCommands(RenderContext& context, uint32_t slot) {
+  if (slot >= RenderContext::kSlotCount) return;
+  RenderTargetSlot& lists = context.slots[slot];
   // With "r_sort" 0 the list keeps its submission order.
-  if (!slot.sort || r_sort.intValue == 0) return;
-  std::stable_sort(slot.commands.begin(), slot.commands.end(), SortsBefore);
+  if (!lists.sort || r_sort.intValue == 0) return;
+  std::stable_sort(lists.commands.begin(), lists.commands.end(), SortsBefore);
 }
 
-void RenderSystem::MergeCommands(RenderContext& context, uint32_t target) {
-  if (target >= RenderContext::kSlotCount) return;
-  RenderTargetSlot& slot = context.slots[target];
-  if (!slot.merge || context.modeFlags != 0 || r_merge.intValue == 0) return;
+void RenderSystem::MergeCommands(RenderContext& context, uint32_t slot) {
+  if (slot >= RenderContext::kSlotCount) return;
+  RenderTargetSlot& lists = context.slots[slot];
+  if (!lists.merge || context.modeFlags != 0 || r_merge.intValue == 0) return;
   const uint32_t quadBuffer = quadBuffers[0];
   const uint32_t maxTriangles = 2 * StaticIndexData::kQuadCount;
-  GrowableArray<DrawCommand>& list = slot.commands;
+  GrowableArray<DrawCommand>& list = lists.commands;
   uint32_t kept = 0;
   for (uint32_t i = 0; i < list.Count();) {
     DrawCommand merged = list[i++];
@@ -396,9 +394,9 @@ void RenderSystem::MergeCommands(RenderContext& context, uint32_t target) {
 }
 
 void RenderSystem::SortAndMergeSlots(RenderContext& context) {
-  for (uint32_t target = 0; target < RenderContext::kSlotCount; ++target) {
-    if (context.slots[target].commands.Count() <= 1) continue;
-    SortCommands(context, target);
-    MergeCommands(context, target);
+  for (uint32_t slot = 0; slot < RenderContext::kSlotCount; ++slot) {
+    if (context.slots[slot].commands.Count() <= 1) continue;
+    SortCommands(context, slot);
+    MergeCommands(context, slot);
   }
 }

@@ -14,13 +14,13 @@
 #include "engine/render/StaticIndexData.h"
 #include "engine/render/VertexFormat.h"
 
-// Draws debug text for the render system at layer 1023 of slot target. The text
+// Draws debug text for the render system at layer 1023 of the given slot. The text
 // renderer implements it and owns the debug fonts, loaded once resources are up
 // (index 0 "debug", 1 "arial", 2 "arial_bold": kDebugFontNames).
 class DebugTextDrawer {
  public:
   virtual ~DebugTextDrawer() = default;
-  virtual void DrawDebugText(RenderContext& context, uint32_t font, uint32_t target, float x, float y,
+  virtual void DrawDebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y,
                              uint32_t packedColor, uint16_t matrix, const char* text) = 0;
 };
 
@@ -81,9 +81,9 @@ class RenderSystem {
   // count indices of the dynamic stream, or nullptr when it is full (as above).
   uint16_t* AllocIndices(RenderContext& context, uint32_t& first, uint32_t count);
 
-  // A zeroed command in slot target. In picking frames (source, extra) is recorded
+  // A zeroed command in the given slot. In picking frames (source, extra) is recorded
   // and its index stored in the command. An invalid slot gets a command that is never drawn.
-  DrawCommand* AddCommand(RenderContext& context, uint32_t target, const void* source, int32_t extra);
+  DrawCommand* AddCommand(RenderContext& context, uint32_t slot, const void* source, int32_t extra);
   // The index of matrix in the frame's list; the last index again when it is bit-identical.
   uint16_t AddMatrix(RenderContext& context, const Matrix4& matrix);
 
@@ -91,14 +91,10 @@ class RenderSystem {
   void ResetFrame(RenderContext& context);
   // The default window-sized camera on every slot: world units are pixels, origin at the centre, y up.
   void SetDefaultCameras(RenderContext& context, int width, int height);
-  // Also makes context the frame context until the next BeginFrame or SetFrameContext.
+  // ResetFrame and SetDefaultCameras: the start of every frame.
   void BeginFrame(RenderContext& context, int width, int height);
-  // The context of the frame being filled: entity draws, which are handed only the render
-  // system, write their vertices and commands into it. Null before the first frame.
-  RenderContext* FrameContext() const { return frameContext; }
-  void SetFrameContext(RenderContext* context) { frameContext = context; }
-  void SortCommands(RenderContext& context, uint32_t target);
-  void MergeCommands(RenderContext& context, uint32_t target);
+  void SortCommands(RenderContext& context, uint32_t slot);
+  void MergeCommands(RenderContext& context, uint32_t slot);
   // Sort and merge of every slot with more than one command.
   void SortAndMergeSlots(RenderContext& context);
   // Uploads the streams and issues every slot into framebuffer (0: the window).
@@ -127,7 +123,7 @@ class RenderSystem {
                    const void* source);
   void DebugDisc(RenderContext& context, Vector2 center, float radius, const Color& color, const Matrix4* matrix,
                  const void* source);
-  void DebugText(RenderContext& context, uint32_t font, uint32_t target, float x, float y, const Color& color,
+  void DebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y, const Color& color,
                  const Matrix4* matrix, const char* format, ...) __attribute__((format(printf, 9, 10)));
   void SetDebugTextDrawer(DebugTextDrawer* drawer) { debugTextDrawer = drawer; }
 
@@ -194,5 +190,4 @@ class RenderSystem {
 
   GlStateCache cache;
   DebugTextDrawer* debugTextDrawer = nullptr;
-  RenderContext* frameContext = nullptr;
 };

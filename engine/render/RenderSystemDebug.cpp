@@ -120,7 +120,7 @@ void RenderSystem::DebugDisc(RenderContext& context, Vector2 center, float radiu
   AddDebugCommand(context, source, fanBuffer, kPrimitiveTriangles, kDiscTriangles, first, kBlendBlended, matrix);
 }
 
-void RenderSystem::DebugText(RenderContext& context, uint32_t font, uint32_t target, float x, float y,
+void RenderSystem::DebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y,
                              const Color& color, const Matrix4* matrix, const char* format, ...) {
   if (!debugTextDrawer || font >= kDebugFontCount) return;
   char text[1024];
@@ -129,5 +129,5 @@ void RenderSystem::DebugText(RenderContext& context, uint32_t font, uint32_t tar
   vsnprintf(text, sizeof(text), format, args);
   va_end(args);
   const uint16_t matrixIndex = matrix ? AddMatrix(context, *matrix) : 0;
-  debugTextDrawer->DrawDebugText(context, font, target, x, y, PackVertexColor(color), matrixIndex, text);
+  debugTextDrawer->DrawDebugText(context, font, slot, x, y, PackVertexColor(color), matrixIndex, text);
 }

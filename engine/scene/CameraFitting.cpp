@@ -42,7 +42,7 @@ void SetupCameras(RenderContext& context, CEntityCamera* camera, int windowWidth
   used->m_height = fit.viewportHeight;
   used->SetTargetZoom(fit.zoom);
   used->SetZoom(fit.zoom);
-  for (uint32_t slot = 1; slot < RenderContext::kSlotCount; ++slot) used->SetupTarget(context, slot);
+  for (uint32_t slot = 1; slot < RenderContext::kSlotCount; ++slot) used->SetupSlot(context, slot);
   context.viewWidth = fit.viewportWidth;
   context.viewHeight = fit.viewportHeight;
 }

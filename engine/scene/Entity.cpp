@@ -150,16 +150,16 @@ void CEntity::UpdateChildren(float dt) {
 
 void CEntity::Start() {}
 
-void CEntity::Render(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) {
+void CEntity::Render(RenderList& list, const Rect& view, const DrawContext& draw) {
   const Rect bounds = GetWorldBounds();
   if (!IsEmptyRect(bounds) && (bounds.max.x <= view.min.x || bounds.max.y <= view.min.y ||
                                bounds.min.x >= view.max.x || bounds.min.y >= view.max.y))
     return;
-  RenderChildren(list, view, renderer, target);
+  RenderChildren(list, view, draw);
 }
 
-void CEntity::DebugDraw(RenderSystem*, uint32_t) {}
-void CEntity::Draw(const Rect&, RenderSystem*, uint16_t) {}
+void CEntity::DebugDraw(const DrawContext&, uint32_t) {}
+void CEntity::Draw(const Rect&, const DrawContext&) {}
 
 bool CEntity::PlaySoundEvent(CEntity* receiver, CEvent* event) {
   // The sound event classes are looked up by name: they are registered by the
@@ -207,8 +207,8 @@ Rect CEntity::GetWorldBounds() const {
   return bounds;
 }
 
-void CEntity::RenderChildren(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) {
-  for (CEntity* child = m_firstChild; child; child = child->m_nextSibling) child->Render(list, view, renderer, target);
+void CEntity::RenderChildren(RenderList& list, const Rect& view, const DrawContext& draw) {
+  for (CEntity* child = m_firstChild; child; child = child->m_nextSibling) child->Render(list, view, draw);
 }
 
 const char* CEntity::GetDebugClassName(char* buffer, size_t size) const {

@@ -69,7 +69,7 @@ const char* CEntityCamera::GetDebugInfo(char* buffer, size_t size) const {
   return buffer;
 }
 
-void CEntityCamera::SetupTarget(RenderContext& context, uint32_t slot) {
+void CEntityCamera::SetupSlot(RenderContext& context, uint32_t slot) {
   if (slot >= RenderContext::kSlotCount) return;
   // A size below one pixel (bad data) would divide by zero.
   const float width = static_cast<float>(m_width > 1 ? m_width : 1);

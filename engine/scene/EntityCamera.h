@@ -29,7 +29,7 @@ class CEntityCamera : public CEntityPlacable {
   const char* GetDebugInfo(char* buffer, size_t size) const override;
 
   // Fills slot of context with this camera's size, camera, view and projection matrices.
-  void SetupTarget(RenderContext& context, uint32_t slot);
+  void SetupSlot(RenderContext& context, uint32_t slot);
   // Sets the current zoom and moves the anchors with it.
   void SetZoom(float value);
   void SetTargetZoom(float value) { targetZoom = value; }
@@ -51,7 +51,7 @@ class CEntityCamera : public CEntityPlacable {
   float zoom = 1.0f;
   float zoomSpeed = 1.0f;
   float targetZoom = 1.0f;
-  // Derived by SetupTarget: the eye distance of a perspective camera (0 for orthographic).
+  // Derived by SetupSlot: the eye distance of a perspective camera (0 for orthographic).
   float m_offset = 0.0f;
   bool m_ortho = true;
   CEntityScene* anchors[kAnchorCount] = {};

@@ -4,6 +4,7 @@
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/MethodDescriptor.h"
 #include "core/reflection/Properties.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/RenderList.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityRenderable, &CEntityRenderable::Declare)
@@ -36,14 +37,14 @@ bool CEntityRenderable::IsHiddenIn(const Rect& view) const {
          view.max.y <= bounds.min.y;
 }
 
-void CEntityRenderable::Render(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) {
+void CEntityRenderable::Render(RenderList& list, const Rect& view, const DrawContext& draw) {
   if (IsHiddenIn(view)) return;
-  list.Append(this, target, GetLayer());
-  RenderChildren(list, view, renderer, target);
+  list.Append(this, draw.slot, GetLayer());
+  RenderChildren(list, view, draw);
 }
 
-void CEntityRenderable::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  if (m_visible) CEntityPlacable::DebugDraw(renderer, flags);
+void CEntityRenderable::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  if (m_visible) CEntityPlacable::DebugDraw(draw, flags);
 }
 
 void CEntityRenderable::SetLocalColorArgb(uint32_t argb) { m_color = PropertyColor::FromArgb(argb); }

@@ -12,6 +12,7 @@
 #include "engine/animation/PropertyController.h"
 #include "engine/events/AnimEvents.h"
 #include "engine/scene/BoundsRect.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/RenderList.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityScene, &CEntityScene::Declare)
@@ -50,11 +51,10 @@ void CEntityScene::Start() {
   }
 }
 
-void CEntityScene::Render(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) {
+void CEntityScene::Render(RenderList& list, const Rect& view, const DrawContext& draw) {
   if (IsHiddenIn(view)) return;
-  list.Append(this, target, GetLayer());
-  const uint16_t childTarget = m_renderTarget ? static_cast<uint16_t>(m_renderTarget) : target;
-  RenderChildren(list, view, renderer, childTarget);
+  list.Append(this, draw.slot, GetLayer());
+  RenderChildren(list, view, m_renderTarget ? draw.InSlot(static_cast<uint16_t>(m_renderTarget)) : draw);
 }
 
 int CEntityScene::HandleEvent(CEntity* sender, CEvent* event) {

@@ -22,7 +22,7 @@ class CEntityScene : public CEntityRenderable {
   // the controller's parent scene when none is set.
   void Start() override;
   // Queues itself, then its children into m_renderTarget (when not 0) instead of target.
-  void Render(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Render(RenderList& list, const Rect& view, const DrawContext& draw) override;
   // Plays on CEventAnimPlay, pauses on CEventAnimStop, runs to the marker of a
   // CEventAnimSetTarget; everything else takes the default way up the tree.
   int HandleEvent(CEntity* sender, CEvent* event) override;

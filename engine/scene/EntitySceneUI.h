@@ -8,7 +8,7 @@ class CEntitySceneUI : public CEntityScene {
 
  public:
   // Fills the rectangle -w/2..w/2, -h/2..h/2.
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
 
   float m_width = 0.0f;
   float m_height = 0.0f;

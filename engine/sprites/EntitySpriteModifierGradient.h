@@ -9,7 +9,7 @@ class CEntitySpriteModifierGradient : public CEntitySpriteModifierColor {
 
  public:
   void Apply(VertexSprite* vertices, uint32_t count, int32_t extra) override;
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
 
   Color m_color[2] = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
   bool m_radial = false;

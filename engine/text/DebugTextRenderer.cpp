@@ -22,7 +22,7 @@ void DebugTextRenderer::ReleaseFonts() {
   for (ResourceRef<CResourceFont>& font : fonts) font.Reset();
 }
 
-void DebugTextRenderer::DrawDebugText(RenderContext& context, uint32_t font, uint32_t target, float x, float y,
+void DebugTextRenderer::DrawDebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y,
                                       uint32_t packedColor, uint16_t matrix, const char* text) {
   if (!renderer || font >= RenderSystem::kDebugFontCount) return;
   const TextFont view = DescribeFont(fonts[font].Get());
@@ -33,7 +33,7 @@ void DebugTextRenderer::DrawDebugText(RenderContext& context, uint32_t font, uin
   VertexSprite* vertices = renderer->AllocVertices<VertexSprite>(context, first, count * 4);
   if (!vertices) return;
   for (uint32_t i = 0; i < count * 4; ++i) vertices[i] = glyphs[i];
-  DrawCommand* command = renderer->AddCommand(context, target, nullptr, 0);
+  DrawCommand* command = renderer->AddCommand(context, slot, nullptr, 0);
   command->indexBuffer = renderer->QuadIndexBuffer(1);
   command->vertexBuffer = context.vertexBuffer;
   command->blendMode = kBlendBlended;

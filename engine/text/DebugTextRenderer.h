@@ -22,7 +22,7 @@ class DebugTextRenderer : public DebugTextDrawer {
   // Drops every font reference.
   void ReleaseFonts();
 
-  void DrawDebugText(RenderContext& context, uint32_t font, uint32_t target, float x, float y, uint32_t packedColor,
+  void DrawDebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y, uint32_t packedColor,
                      uint16_t matrix, const char* text) override;
 
   // The render system the text is drawn with (the one this drawer is installed on).

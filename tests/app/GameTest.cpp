@@ -21,7 +21,7 @@ class RecordingState : public GameState {
       : name(std::move(name)), calls(calls), opaque(opaque), updateCovered(updateCovered) {}
 
   void Update() override { Record("Update"); }
-  void Render(RenderContext*) override { Record("Render"); }
+  void Render(const DrawContext&) override { Record("Render"); }
   void SetupView(RenderContext*, int, int, int) override { Record("SetupView"); }
   void Load() override { Record("Load"); }
   void Unload() override { Record("Unload"); }
@@ -65,14 +65,13 @@ class RecordingState : public GameState {
 // Letterboxes a 1600x900 viewport into whatever window it is given.
 class FixedViewportRenderer : public FrameRenderer {
  public:
-  void PrepareRenderTarget(RenderContext*) override {}
-  void ResetRenderTarget(RenderContext*, int, int) override {}
+  void PrepareFrame(RenderContext*) override {}
+  void ResetFrame(RenderContext*, int, int) override {}
   void SortAndMergeSlots(RenderContext*) override {}
   void GetViewportSize(const RenderContext*, float& width, float& height) const override {
     width = 1600.0f;
     height = 900.0f;
   }
-  void DrawEntityTree(CEntity*, RenderContext*, int) override {}
   void DrawFrame(RenderContext*, int, int, int) override {}
 };
 

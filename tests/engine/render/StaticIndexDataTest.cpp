@@ -123,18 +123,6 @@ TEST(StaticIndexData, EveryGridWidthHasASharedVertexGrid) {
   EXPECT_EQ(render.GridIndexBuffer(65), 0u);
 }
 
-TEST(StaticIndexData, BeginFrameMakesTheContextTheFrameContext) {
-  RenderSystem render;
-  render.InitHeadless();
-  EXPECT_EQ(render.FrameContext(), nullptr);
-  RenderContext context;
-  render.CreateContext(context);
-  render.BeginFrame(context, 64, 64);
-  EXPECT_EQ(render.FrameContext(), &context);
-  render.DestroyContext(context);
-  EXPECT_EQ(render.FrameContext(), nullptr);
-}
-
 TEST(StaticIndexData, VertexFormatsKeepTheirIdsAndReuseEqualEntries) {
   RenderSystem render;
   render.InitHeadless();

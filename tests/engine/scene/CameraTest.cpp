@@ -105,7 +105,7 @@ TEST_F(CameraTest, OrthographicAndPerspectiveTargetsSeeTheViewRectangle) {
   camera->m_position = {100.0f, 50.0f};
   camera->SetZoom(0.5f);
   RenderContext context;
-  camera->SetupTarget(context, 2);
+  camera->SetupSlot(context, 2);
   const RenderTargetSlot& slot = context.slots[2];
   EXPECT_TRUE(camera->m_ortho);
   EXPECT_EQ(camera->m_offset, 0.0f);
@@ -119,7 +119,7 @@ TEST_F(CameraTest, OrthographicAndPerspectiveTargetsSeeTheViewRectangle) {
 
   camera->m_fov = 90.0f;
   camera->SetZoom(1.0f);
-  camera->SetupTarget(context, 2);
+  camera->SetupSlot(context, 2);
   EXPECT_FALSE(camera->m_ortho);
   EXPECT_FLOAT_EQ(camera->m_offset, -384.0f);
   corner = ToClip(slot, 100.0f + 512.0f, 50.0f + 384.0f);

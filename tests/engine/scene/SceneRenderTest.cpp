@@ -9,6 +9,7 @@
 #include "engine/scene/EntitySceneParallax.h"
 #include "engine/scene/RenderList.h"
 #include "tests/engine/scene/SceneTestSupport.h"
+#include "engine/render/DrawContext.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ const Rect kView(-512, -384, 512, 384);
 
 std::vector<CEntity*> DrawOrder(CEntity* root, std::vector<uint16_t>* targets = nullptr) {
   RenderList list;
-  root->Render(list, kView, nullptr, 0);
+  root->Render(list, kView, DrawContext{});
   list.Sort();
   std::vector<CEntity*> order;
   for (const RenderList::Entry& entry : list) {
     order.push_back(entry.entity);
-    if (targets) targets->push_back(entry.Target());
+    if (targets) targets->push_back(entry.Slot());
   }
   return order;
 }

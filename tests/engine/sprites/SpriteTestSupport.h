@@ -13,6 +13,7 @@
 #include "engine/sprites/EntitySprite.h"
 #include "engine/sprites/SpriteClasses.h"
 #include "tests/engine/scene/SceneTestSupport.h"
+#include "engine/render/DrawContext.h"
 
 // A render system with a frame context (headless unless a subclass makes it
 // live), sprite resources over white pages created on it, and an entity tree
@@ -120,7 +121,7 @@ class SpriteTest : public SceneTest {
   // Draws sprite once into slot 1 and returns its grid (or nothing when it queued no command).
   std::vector<VertexSprite> DrawGrid(CEntitySprite* sprite, uint32_t count) {
     const uint32_t before = CommandCount();
-    sprite->Draw(Rect(), &render, 1);
+    sprite->Draw(Rect(), DrawContext{&render, &context, 1});
     if (CommandCount() == before) return {};
     return Vertices(Command(CommandCount() - 1), count);
   }

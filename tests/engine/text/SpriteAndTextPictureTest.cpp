@@ -10,6 +10,7 @@
 #include "engine/sprites/EntitySprite.h"
 #include "tests/engine/render/GlTestWindow.h"
 #include "tests/engine/text/TextTestSupport.h"
+#include "engine/render/DrawContext.h"
 
 namespace {
 constexpr int kWidth = 128;
@@ -90,7 +91,7 @@ TEST_F(SpriteAndTextPicture, SpriteAndLineOfTextMatchTheirExpectedPicture) {
   text->m_scale = {2, 2};
 
   render.BeginFrame(context, kWidth, kHeight);
-  EXPECT_EQ(RenderEntityTree(Root(), Rect(-64, -32, 64, 32), &render, 1), 2u);
+  EXPECT_EQ(RenderEntityTree(Root(), Rect(-64, -32, 64, 32), DrawContext{&render, &context, 1}), 2u);
   render.SortAndMergeSlots(context);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, kWidth, kHeight);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/RenderSystem.h"
+
+class DebugDrawSink;
+
+// Everything a draw writes into: the render system (its tables and recording
+// rules), the frame being recorded, the slot the draw goes to and, when debug
+// drawing is on, the sink of gizmos and debug texts. Passed down the tree by
+// value; a context without a renderer or frame records nothing (tree walks in
+// tests and tools).
+struct DrawContext {
+  RenderSystem* renderer = nullptr;
+  RenderContext* frame = nullptr;
+  uint16_t slot = 0;
+  DebugDrawSink* debug = nullptr;
+
+  bool Records() const { return renderer && frame; }
+  DrawContext InSlot(uint16_t otherSlot) const {
+    DrawContext copy = *this;
+    copy.slot = otherSlot;
+    return copy;
+  }
+  // The vertex formats and static index buffers draws name.
+  const RenderSystem& Tables() const { return *renderer; }
+
+  // The recording steps of one draw; call only when Records(). See RenderSystem.
+  template <typename Vertex>
+  Vertex* AllocVertices(uint32_t& first, uint32_t count) const {
+    return renderer->AllocVertices<Vertex>(*frame, first, count);
+  }
+  uint16_t* AllocIndices(uint32_t& first, uint32_t count) const { return renderer->AllocIndices(*frame, first, count); }
+  // A zeroed command in this context's slot.
+  DrawCommand* AddCommand(const void* source, int32_t extra) const {
+    return renderer->AddCommand(*frame, slot, source, extra);
+  }
+  uint16_t AddMatrix(const Matrix4& matrix) const { return renderer->AddMatrix(*frame, matrix); }
+};
