@@ -6,9 +6,9 @@
 #include "engine/events/EventScript.h"
 #include "engine/animation/PropertyController.h"
 #include "engine/render/RenderContext.h"
-#include "engine/scene/CameraFitting.h"
-#include "engine/scene/EntityCamera.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/CameraFitting.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/scene/RenderList.h"
 
 GameState::GameState() { root.m_listener = this; }

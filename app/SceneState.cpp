@@ -2,7 +2,7 @@
 
 #include "app/SceneTemplateSource.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/EntityCamera.h"
+#include "engine/stage/EntityCamera.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/render/DrawContext.h"
 

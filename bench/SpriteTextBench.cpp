@@ -9,7 +9,11 @@
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceSprite.h"
 #include "engine/resources/ResourceTexture.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/sprites/EntitySprite.h"
 #include "engine/sprites/EntitySpriteModifierNoise.h"
 #include "engine/sprites/EntitySpriteModifierSubdivide.h"
@@ -21,7 +25,7 @@ namespace {
 
 // A sprite subdivided into size x size cells with a noise modifier, drawn into a headless frame.
 void BM_SubdividedNoiseSprite(benchmark::State& state) {
-  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(),
+  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
                           SpriteClassProviders()});
   RenderSystem render;
   render.InitHeadless();

@@ -10,7 +10,11 @@
 #include "core/reflection/PropertyDescriptor.h"
 #include "engine/scene/EntityDebugProperty.h"
 #include "engine/scene/EntityQueries.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/scene/UidPath.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -29,7 +33,7 @@ CEntity* AddChild(CEntity* parent, uint16_t uid, const char* name, const char* t
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzSilenceLog();
-  RegisterClassesInOrder({CoreClassProviders(), SceneClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders()});
   return 0;
 }
 

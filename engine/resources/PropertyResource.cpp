@@ -7,7 +7,7 @@
 #include "engine/resources/ResourceNames.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 
 namespace {
 

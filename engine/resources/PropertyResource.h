@@ -4,7 +4,7 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/PropertyDescriptor.h"
-#include "engine/resources/PropertyArray.h"
+#include "core/reflection/PropertyArray.h"
 #include "engine/resources/ResourceRef.h"
 
 class CResource;

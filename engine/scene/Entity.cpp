@@ -13,7 +13,7 @@
 #include "engine/scene/BoundsRect.h"
 #include "engine/scene/EntityBounds.h"
 #include "engine/scene/EntityPlacable.h"
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 #include "engine/scene/PropertyEntity.h"
 #include "engine/scene/RenderList.h"
 #include "engine/scene/SceneSeams.h"
@@ -162,13 +162,7 @@ void CEntity::DebugDraw(const DrawContext&, uint32_t) {}
 void CEntity::Draw(const Rect&, const DrawContext&) {}
 
 bool CEntity::PlaySoundEvent(CEntity* receiver, CEvent* event) {
-  // The sound event classes are looked up by name: they are registered by the
-  // events module, and an event of any other class is never a sound.
-  const MetaMgr& meta = MetaMgr::Instance();
-  const ClassDescriptor* eventClass = event->GetClassDescriptor();
-  const bool isSound = MetaMgr::IsA(eventClass, meta.FindClass("CEventSound")) ||
-                       MetaMgr::IsA(eventClass, meta.FindClass("CEventSoundSet"));
-  if (!isSound) return false;
+  if (!event->PlaysSound()) return false;
   if (SoundEventPlayer* player = GetSoundEventPlayer()) player->PlaySoundEvent(receiver, event);
   return true;
 }

@@ -5,7 +5,7 @@
 
 #include "engine/resources/ResourceRef.h"
 #include "engine/scene/EntityPlacable.h"
-#include "engine/shapes/Polygon.h"
+#include "core/Polygon.h"
 
 class CResourceShape;
 

@@ -6,9 +6,9 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventScript.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/render/DebugDrawSink.h"
 #include "engine/render/DrawContext.h"
 #include "engine/events/InputEvents.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/BoundsRect.h"
 #include "engine/scene/EntityRenderable.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntitySceneUI.h"
+#include "engine/stage/EntitySceneUI.h"
 #include "engine/render/DrawContext.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityUIListView, &CEntityUIListView::Declare)

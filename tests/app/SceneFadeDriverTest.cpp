@@ -13,7 +13,11 @@
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceLoaders.h"
 #include "engine/resources/ResourceRegistry.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/ui/UiClasses.h"
 #include "tests/engine/filesystem/FileSystemTestSupport.h"
 
@@ -30,7 +34,7 @@ const char* const kFadeTemplate =
 class SceneFadeDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(), UiClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
     savedAsync = fs_async.intValue;
     savedDt = g_frameClock.dt;
     files.AddResourcePath(data.Path().c_str());

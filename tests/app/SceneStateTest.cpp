@@ -17,10 +17,14 @@
 #include "engine/resources/ResourceLoaders.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/render/RenderContext.h"
-#include "engine/scene/EntityCamera.h"
+#include "engine/stage/EntityCamera.h"
 #include "engine/scene/EntityRenderable.h"
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/ui/EntityButton.h"
 #include "engine/ui/UiClasses.h"
 #include "tests/engine/filesystem/FileSystemTestSupport.h"
@@ -66,7 +70,7 @@ class CommandState : public SceneState {
 class SceneStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(), UiClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
     game.Init("");
     game.transition = new StateTransition(game);
     g_game = &game;

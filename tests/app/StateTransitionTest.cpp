@@ -14,7 +14,7 @@
 #include "app/Game.h"
 #include "core/ConVars.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

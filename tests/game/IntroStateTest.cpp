@@ -14,8 +14,12 @@
 #include "engine/animation/PropertyController.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/resources/ResourceClasses.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -44,7 +48,7 @@ class OneShotTemplates : public SceneTemplateSource {
 class IntroStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders()});
     game.Init("");
     game.transition = new StateTransition(game);
     g_game = &game;

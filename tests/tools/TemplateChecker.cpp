@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "core/KeyValues.h"
-#include "core/reflection/ClassOrder.h"
+#include "core/reflection/ClassDescriptor.h"
+#include "core/reflection/MetaMgr.h"
+#include "game/GameClasses.h"
 
 namespace {
 
@@ -72,9 +74,14 @@ bool ParseUid(const std::string& text, int& uid) {
 
 class ClassTable {
  public:
+  // The classes the program registers, with their parents.
   ClassTable() {
-    for (uint32_t i = 0; i < ClassOrderCount(); ++i)
-      parents[ClassOrder()[i].name] = ClassOrder()[i].parent ? ClassOrder()[i].parent : "";
+    RegisterGameClasses();
+    const MetaMgr& meta = MetaMgr::Instance();
+    for (uint32_t i = 0; i < meta.ClassCount(); ++i) {
+      const ClassDescriptor* descriptor = meta.ClassAt(i);
+      parents[descriptor->GetName()] = descriptor->GetParent() ? descriptor->GetParent()->GetName() : "";
+    }
   }
   bool Known(const std::string& name) const { return parents.count(name) != 0; }
   bool IsA(std::string name, const std::string& base) const {

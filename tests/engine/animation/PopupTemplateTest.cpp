@@ -10,7 +10,7 @@
 #include "engine/resources/ResourceLoaders.h"
 #include "engine/resources/TemplateInstancing.h"
 #include "engine/scene/EntityRoot.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/scene/SceneSeams.h"
 #include "tests/engine/resources/ResourceTestSupport.h"
 

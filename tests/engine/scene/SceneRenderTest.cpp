@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/scene/EntityCamera.h"
-#include "engine/scene/EntityParallax.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/EntityParallax.h"
 #include "engine/scene/EntityRenderTarget.h"
-#include "engine/scene/EntityScene.h"
-#include "engine/scene/EntitySceneParallax.h"
+#include "engine/stage/EntityScene.h"
+#include "engine/stage/EntitySceneParallax.h"
 #include "engine/scene/RenderList.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 #include "engine/render/DrawContext.h"

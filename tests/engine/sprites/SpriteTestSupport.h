@@ -23,7 +23,7 @@ class SpriteTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     RegisterClassesInOrder(
-        {CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(), SpriteClassProviders()});
+        {CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), SpriteClassProviders()});
     if (!render.Live()) render.InitHeadless();
     ResourceRegistry::Instance().SetRenderSystem(&render);
     render.CreateContext(context);

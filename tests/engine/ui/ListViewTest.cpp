@@ -1,8 +1,8 @@
 #include "engine/ui/EntityUIListView.h"
 
 #include "engine/render/RenderContext.h"
-#include "engine/scene/EntityScene.h"
-#include "engine/scene/EntitySceneUI.h"
+#include "engine/stage/EntityScene.h"
+#include "engine/stage/EntitySceneUI.h"
 #include "engine/scene/RenderList.h"
 #include "engine/ui/PointerRouter.h"
 #include "tests/engine/ui/UiTestSupport.h"

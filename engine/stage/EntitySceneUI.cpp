@@ -1,4 +1,4 @@
-#include "engine/scene/EntitySceneUI.h"
+#include "engine/stage/EntitySceneUI.h"
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"

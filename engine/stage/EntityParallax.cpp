@@ -1,9 +1,9 @@
-#include "engine/scene/EntityParallax.h"
+#include "engine/stage/EntityParallax.h"
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/EntityCamera.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/EntityScene.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityParallax, &CEntityParallax::Declare)
 

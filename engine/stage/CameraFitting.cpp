@@ -1,7 +1,7 @@
-#include "engine/scene/CameraFitting.h"
+#include "engine/stage/CameraFitting.h"
 
 #include "engine/render/RenderContext.h"
-#include "engine/scene/EntityCamera.h"
+#include "engine/stage/EntityCamera.h"
 
 namespace {
 constexpr float kWideAspect = 1.775f;

@@ -1,4 +1,4 @@
-#include "engine/resources/PropertyArray.h"
+#include "core/reflection/PropertyArray.h"
 
 #include <cstring>
 

@@ -6,4 +6,8 @@
 // entity's HandleEvent. Events bubble up the tree until someone handles them.
 class CEvent : public CObject {
   VG_REFLECTED_CLASS(CEvent)
+
+ public:
+  // Sound events are played by the first entity that receives them and never bubble.
+  virtual bool PlaysSound() const { return false; }
 };

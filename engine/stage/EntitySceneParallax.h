@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 
 // A scene that gives its subtree a parallax depth: sprites below it are drawn moved
 // by that value along z, which a perspective camera turns into depth.

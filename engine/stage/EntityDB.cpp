@@ -1,11 +1,11 @@
-#include "engine/scene/EntityDB.h"
+#include "engine/stage/EntityDB.h"
 
 #include "core/KeyValues.h"
 #include "core/Random.h"
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/scene/SceneSeams.h"
 #include "engine/scene/UiVariables.h"
 
@@ -33,9 +33,8 @@ void CEntityDB::Update(float dt) {
 
 bool CEntityDB::Check() {
   if (!m_key.IsSet() || !m_parent) return false;
-  // Scenes are registered by the scene module; without it no parent is a scene.
-  const ClassDescriptor* sceneClass = MetaMgr::Instance().FindClass("CEntityScene");
-  if (!sceneClass || !MetaMgr::IsA(m_parent->GetClassDescriptor(), sceneClass)) return false;
+  CEntityScene* scene = ObjectCast<CEntityScene>(m_parent);
+  if (!scene) return false;
   const CKeyValues& variables = variablesOverride ? *variablesOverride : UiVariables();
   const CKeyValues* node = variables.FindPath(m_key.Get());
   // The variables are integers; a node of another kind counts as missing.
@@ -43,7 +42,7 @@ bool CEntityDB::Check() {
   const int marker = node->Type() == KeyValueType::Int ? node->IntValue() : (node->BoolValue() ? 1 : 0);
   if (SceneMarkerAnimator* animator = GetSceneMarkerAnimator())
     animator->AnimateToMarker(m_parent, marker, !m_animated);
-  else if (CEntityScene* scene = ObjectCast<CEntityScene>(m_parent))
+  else
     scene->SetAnimTarget(marker, !m_animated);
   return true;
 }

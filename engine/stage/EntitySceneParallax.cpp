@@ -1,4 +1,4 @@
-#include "engine/scene/EntitySceneParallax.h"
+#include "engine/stage/EntitySceneParallax.h"
 
 #include <cstdio>
 

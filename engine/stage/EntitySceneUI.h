@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 
 // A scene with a size (world units) for list items and UI layout.
 class CEntitySceneUI : public CEntityScene {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/shapes/Polygon.h"
+#include "core/Polygon.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/shapes/Polygon.h"
+#include "core/Polygon.h"
 
 #include <algorithm>
 #include <vector>

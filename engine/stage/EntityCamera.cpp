@@ -1,4 +1,4 @@
-#include "engine/scene/EntityCamera.h"
+#include "engine/stage/EntityCamera.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/RenderContext.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityCamera, &CEntityCamera::Declare)
 

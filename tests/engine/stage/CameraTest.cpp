@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/RenderContext.h"
-#include "engine/scene/CameraFitting.h"
-#include "engine/scene/EntityCamera.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/CameraFitting.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/EntityScene.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 
 namespace {

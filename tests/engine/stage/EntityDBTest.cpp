@@ -5,7 +5,7 @@
 
 #include "core/KeyValues.h"
 #include "core/reflection/ClassDescriptor.h"
-#include "engine/scene/EntityDB.h"
+#include "engine/stage/EntityDB.h"
 #include "engine/scene/EntityDebugProperty.h"
 #include "engine/scene/EntityRenderable.h"
 #include "engine/scene/SceneSeams.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 
 #include "core/reflection/ClassDescriptor.h"
 

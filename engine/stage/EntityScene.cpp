@@ -1,4 +1,4 @@
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 
 #include <cstdint>
 #include <cstdlib>
