@@ -10,8 +10,10 @@
 
 Game* g_game = nullptr;
 
+Game::Game() = default;
+
 Game::~Game() {
-  delete transition;
+  transition.reset();
   for (RegisteredState& entry : stateRegistry) delete entry.state;
 }
 
@@ -23,10 +25,8 @@ void Game::Init(const char* /*commandLine*/) {
   Log(kLogGame, kLogInfo, "... build: %s\n", "Final");
   Log(kLogGame, kLogInfo, "... timestamp: %s\n", __DATE__ " " __TIME__);
   memset(keyDown, 0, sizeof(keyDown));
-  delete transition;
-  transition = nullptr;
+  transition.reset();
   inputLock = 0;
-  motion[0] = motion[1] = motion[2] = 0;
   quit = false;
   if (frameRenderer) frameRenderer->PrepareFrame(frame);
 }
@@ -45,8 +45,13 @@ void Game::Shutdown() {
   stateStack.Clear();
   for (RegisteredState& entry : stateRegistry) delete entry.state;
   stateRegistry.Clear();
-  delete transition;
-  transition = nullptr;
+  transition.reset();
+}
+
+void Game::SetTransition(std::unique_ptr<StateTransition> stateTransition) { transition = std::move(stateTransition); }
+
+void Game::PopState() {
+  if (!stateStack.Empty()) stateStack.RemoveAt(stateStack.Count() - 1);
 }
 
 void Game::Update() {
@@ -132,12 +137,6 @@ void Game::TextChanged(const char* text) {
 
 void Game::TextEntered() {
   if (GameState* top = TopState()) top->OnTextEntered();
-}
-
-void Game::SetMotion(int32_t x, int32_t y, int32_t z) {
-  motion[0] = x;
-  motion[1] = y;
-  motion[2] = z;
 }
 
 void Game::Render(RenderContext* frameToFill, int flags, int width, int height) {

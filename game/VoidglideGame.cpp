@@ -52,7 +52,7 @@ void VoidglideGame::Init(const char* commandLine) {
   g_frameClock.maxDt = 1.0f / 15.0f;
   // 9. The analytics client starts here with the stored user id.
   // 10-11.
-  transition = new StateTransition(*this, services.FadeVisuals());
+  SetTransition(std::make_unique<StateTransition>(*this, services.FadeVisuals()));
   activityStamp = 0;
   // 12. States. The menus and the gameplay show their templates until their own
   // behaviour lands.
@@ -102,7 +102,7 @@ void VoidglideGame::CreateWindowAndContext() {
 
 void VoidglideGame::StartFirstState() {
   GameState* black = FindState("black");
-  stateStack.Append(black);
+  PushState(black);
   black->Load();
   black->OnEnter();
   black->OnEntered();
@@ -127,7 +127,7 @@ void VoidglideGame::Shutdown() {
 void VoidglideGame::Update() {
   // Between frames, before the states run: edited data files are reloaded here,
   // except while the background loader's worker reads resources.
-  services.SetResourceRescanSuspended(transition && transition->IsLoading());
+  services.SetResourceRescanSuspended(Transition() && Transition()->IsLoading());
   services.RescanResources(g_frameClock.dt);
   Game::Update();
   // The online services' per-frame work: the game-server client saves the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
 #include "app/FrameClock.h"
@@ -78,9 +80,9 @@ TEST_F(SceneFadeDriverTest, FadesRunOnTheVisualsTimelineBothWays) {
     SceneFadeDriver driver;
     Game game;
     game.Init("");
-    game.transition = new StateTransition(game, &driver);
-    ASSERT_NE(game.transition->Visual(0), nullptr);
-    ASSERT_NE(game.transition->Visual(1), nullptr);
+    game.SetTransition(std::make_unique<StateTransition>(game, &driver));
+    ASSERT_NE(game.Transition()->Visual(0), nullptr);
+    ASSERT_NE(game.Transition()->Visual(1), nullptr);
     game.RegisterState("a", new GameState());
     game.RegisterState("b", new GameState());
     // The first fade-out runs forward to the cover marker (0.2 s), later ones
@@ -110,8 +112,8 @@ TEST_F(SceneFadeDriverTest, AVisualWithoutATimelineSkipsItsFades) {
   SceneFadeDriver driver;
   Game game;
   game.Init("");
-  game.transition = new StateTransition(game, &driver);
-  EXPECT_EQ(game.transition->Visual(1), nullptr);
+  game.SetTransition(std::make_unique<StateTransition>(game, &driver));
+  EXPECT_EQ(game.Transition()->Visual(1), nullptr);
   EXPECT_TRUE(log.Contains("StateTransition: fade visual 'black' missing\n"));
   fs_async.intValue = 0;
   game.RegisterState("a", new GameState());

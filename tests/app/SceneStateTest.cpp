@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -72,7 +74,7 @@ class SceneStateTest : public ::testing::Test {
   void SetUp() override {
     RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
     game.Init("");
-    game.transition = new StateTransition(game);
+    game.SetTransition(std::make_unique<StateTransition>(game));
     g_game = &game;
   }
   void TearDown() override {
@@ -125,10 +127,10 @@ TEST_F(SceneStateTest, APressOnAButtonReachesTheStateAsItsCommand) {
   // A press outside and a press while a transition locks the input send nothing.
   game.PointerDown(0, 10.0f, 10.0f, 1136, 640);
   game.PointerUp(0, 10.0f, 10.0f, 1136, 640);
-  game.inputLock = 1;
+  game.LockInput();
   game.PointerDown(0, 670.0f, 272.0f, 1136, 640);
   game.PointerUp(0, 670.0f, 272.0f, 1136, 640);
-  game.inputLock = 0;
+  game.UnlockInput();
   EXPECT_EQ(state->commands.size(), 1u);
 }
 
