@@ -3,15 +3,23 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
 
+RenderSystemFrameRenderer::RenderSystemFrameRenderer(RenderSystem& renderSystem)
+    : renderSystem(renderSystem), debugDraw(renderSystem.Debug()) {}
+
+void RenderSystemFrameRenderer::EnableDebugDraw(uint32_t flags) {
+  debugDrawEnabled = true;
+  debugDrawFlags = flags;
+}
+
 // The context is created by the render system's frame drawer before the game
 // starts; preparing it again would drop its buffers.
 void RenderSystemFrameRenderer::PrepareFrame(RenderContext*) {}
 
 void RenderSystemFrameRenderer::ResetFrame(RenderContext* frame, int width, int height) {
-  renderSystem.BeginFrame(*frame, width, height);
+  renderSystem.Recorder().BeginFrame(*frame, width, height);
 }
 
-void RenderSystemFrameRenderer::SortAndMergeSlots(RenderContext* frame) { renderSystem.SortAndMergeSlots(*frame); }
+void RenderSystemFrameRenderer::SortAndMergeSlots(RenderContext* frame) { renderSystem.Recorder().SortAndMergeSlots(*frame); }
 
 void RenderSystemFrameRenderer::GetViewportSize(const RenderContext* frame, float& width, float& height) const {
   if (frame->viewWidth > 0 && frame->viewHeight > 0) {
@@ -20,9 +28,13 @@ void RenderSystemFrameRenderer::GetViewportSize(const RenderContext* frame, floa
   }
 }
 
-DrawContext RenderSystemFrameRenderer::DrawInto(RenderContext* frame) { return DrawContext{&renderSystem, frame}; }
+DrawContext RenderSystemFrameRenderer::DrawInto(RenderContext* frame) {
+  if (!debugDrawEnabled) return DrawContext{&renderSystem, frame};
+  debugDraw.Bind(frame);
+  return DrawContext{&renderSystem, frame, 0, &debugDraw, debugDrawFlags};
+}
 
 // The game's frame always goes to the window's framebuffer (0).
 void RenderSystemFrameRenderer::DrawFrame(RenderContext* frame, int, int width, int height) {
-  renderSystem.ExecuteFrame(*frame, 0, width, height);
+  renderSystem.Device().ExecuteFrame(*frame, 0, width, height);
 }

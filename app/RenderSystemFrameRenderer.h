@@ -1,13 +1,18 @@
 #pragma once
 
 #include "app/RenderSeam.h"
+#include "engine/render/RenderDebugDraw.h"
 
 class RenderSystem;
 
 // Connects the game object's frame to the render system.
 class RenderSystemFrameRenderer : public FrameRenderer {
  public:
-  explicit RenderSystemFrameRenderer(RenderSystem& renderSystem) : renderSystem(renderSystem) {}
+  explicit RenderSystemFrameRenderer(RenderSystem& renderSystem);
+
+  // Draws every entity's gizmos (flags, kDebugDraw*) and the shapes' and widgets'
+  // areas over the frame ("--debug-draw"); off by default.
+  void EnableDebugDraw(uint32_t flags);
 
   void PrepareFrame(RenderContext* frame) override;
   void ResetFrame(RenderContext* frame, int width, int height) override;
@@ -18,4 +23,7 @@ class RenderSystemFrameRenderer : public FrameRenderer {
 
  private:
   RenderSystem& renderSystem;
+  RenderDebugDraw debugDraw;
+  bool debugDrawEnabled = false;
+  uint32_t debugDrawFlags = 0;
 };

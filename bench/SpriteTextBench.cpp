@@ -30,7 +30,7 @@ void BM_SubdividedNoiseSprite(benchmark::State& state) {
   RenderSystem render;
   render.InitHeadless();
   RenderContext context;
-  render.CreateContext(context);
+  render.Device().CreateContext(context);
   CResourceTexture page;
   page.m_width = page.m_height = 256;
   CResourceSprite image;
@@ -45,13 +45,13 @@ void BM_SubdividedNoiseSprite(benchmark::State& state) {
   subdivide->AttachTo(sprite);
   (new CEntitySpriteModifierNoise())->AttachTo(sprite);
   for (auto _ : state) {
-    render.BeginFrame(context, 1024, 768);
+    render.Recorder().BeginFrame(context, 1024, 768);
     sprite->Draw(Rect(), DrawContext{&render, &context, 1});
     benchmark::DoNotOptimize(context.vertexUsed);
-    render.ExecuteFrame(context, 0, 1024, 768);  // headless: counts and empties the streams
+    render.Device().ExecuteFrame(context, 0, 1024, 768);  // headless: counts and empties the streams
   }
   state.SetItemsProcessed(state.iterations() * (state.range(0) + 1) * (state.range(0) + 1));
-  render.DestroyContext(context);
+  render.Device().DestroyContext(context);
 }
 BENCHMARK(BM_SubdividedNoiseSprite)->Arg(4)->Arg(16)->Arg(64);
 

@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   platform->SetListener(&listener);
   GameServices services;
   if (options.stats) services.EnableRenderStats();
+  if (options.debugDraw) services.EnableDebugDraw();
   const VoidglideGame::Folders folders{paths.dataDir, paths.outputDir + "log.txt", SecretKeyPath(options, paths)};
   auto* game = new VoidglideGame(*platform, services, fileSystem, folders);
   g_game = game;

@@ -16,6 +16,7 @@ struct DrawContext {
   RenderContext* frame = nullptr;
   uint16_t slot = 0;
   DebugDrawSink* debug = nullptr;
+  uint32_t debugFlags = 0;  // the gizmos a tree pass asks of every entity (kDebugDraw*)
 
   bool Records() const { return renderer && frame; }
   DrawContext InSlot(uint16_t otherSlot) const {
@@ -24,17 +25,19 @@ struct DrawContext {
     return copy;
   }
   // The vertex formats and static index buffers draws name.
-  const RenderSystem& Tables() const { return *renderer; }
+  const RenderTables& Tables() const { return renderer->Tables(); }
 
-  // The recording steps of one draw; call only when Records(). See RenderSystem.
+  // The recording steps of one draw; call only when Records(). See FrameRecorder.
   template <typename Vertex>
   Vertex* AllocVertices(uint32_t& first, uint32_t count) const {
-    return renderer->AllocVertices<Vertex>(*frame, first, count);
+    return renderer->Recorder().AllocVertices<Vertex>(*frame, first, count);
   }
-  uint16_t* AllocIndices(uint32_t& first, uint32_t count) const { return renderer->AllocIndices(*frame, first, count); }
+  uint16_t* AllocIndices(uint32_t& first, uint32_t count) const {
+    return renderer->Recorder().AllocIndices(*frame, first, count);
+  }
   // A zeroed command in this context's slot.
   DrawCommand* AddCommand(const void* source, int32_t extra) const {
-    return renderer->AddCommand(*frame, slot, source, extra);
+    return renderer->Recorder().AddCommand(*frame, slot, source, extra);
   }
-  uint16_t AddMatrix(const Matrix4& matrix) const { return renderer->AddMatrix(*frame, matrix); }
+  uint16_t AddMatrix(const Matrix4& matrix) const { return renderer->Recorder().AddMatrix(*frame, matrix); }
 };

@@ -30,10 +30,10 @@ Rect SlotView(const DrawContext& draw) {
               {std::max(low[0], high[0]), std::max(low[1], high[1])}};
 }
 
-uint32_t DrawTreeInSlot(CEntity* root, const DrawContext& draw, uint32_t debugFlags) {
+uint32_t DrawTreeInSlot(CEntity* root, const DrawContext& draw) {
   if (!root || !draw.Records() || draw.slot >= RenderContext::kSlotCount) return 0;
   const uint32_t drawn = RenderEntityTree(root, SlotView(draw), draw);
   if (draw.debug)
-    for (CEntity* entity = root; entity; entity = NextInSubtree(root, entity)) entity->DebugDraw(draw, debugFlags);
+    for (CEntity* entity = root; entity; entity = NextInSubtree(root, entity)) entity->DebugDraw(draw, draw.debugFlags);
   return drawn;
 }

@@ -47,6 +47,6 @@ uint32_t RenderEntityTree(CEntity* root, const Rect& view, const DrawContext& dr
 Rect SlotView(const DrawContext& draw);
 
 // RenderEntityTree culled by the view of draw's slot; nothing without a recording
-// frame or for a slot outside the frame. Then, when draw has a debug sink, the
-// tree's gizmos (debugFlags, kDebugDraw*). Returns the number drawn.
-uint32_t DrawTreeInSlot(CEntity* root, const DrawContext& draw, uint32_t debugFlags = 0);
+// frame or for a slot outside the frame. Then, when draw has a debug sink, every
+// entity's gizmos (draw's debugFlags). Returns the number drawn.
+uint32_t DrawTreeInSlot(CEntity* root, const DrawContext& draw);

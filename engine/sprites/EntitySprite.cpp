@@ -118,7 +118,7 @@ void CEntitySprite::Draw(const Rect&, const DrawContext& draw) {
   if (!vertices) return;
   BuildGrid(vertices, width, height);
 
-  const RenderSystem& tables = draw.Tables();
+  const RenderTables& tables = draw.Tables();
   DrawCommand* command = draw.AddCommand(this, 0);
   command->indexBuffer = height == 1 && width == 1 ? tables.QuadIndexBuffer(1) : tables.GridIndexBuffer(width);
   command->vertexBuffer = draw.frame->vertexBuffer;

@@ -30,6 +30,6 @@ class DebugTextRenderer : public DebugTextDrawer {
 
  private:
   RenderSystem* renderer = nullptr;
-  ResourceRef<CResourceFont> fonts[RenderSystem::kDebugFontCount];
+  ResourceRef<CResourceFont> fonts[DebugPrimitives::kDebugFontCount];
   GrowableArray<VertexSprite> glyphs;
 };

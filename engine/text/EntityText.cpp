@@ -87,7 +87,7 @@ void CEntityText::DebugDraw(const DrawContext& draw, uint32_t flags) {
   if (!draw.Records() || !m_visible || m_width < 0.0f) return;
   const Color colors[4] = {kBoxColor, kBoxColor, kBoxColor, kBoxColor};
   const Matrix4 world = Matrix4::From(GetWorldMatrix());
-  draw.renderer->DebugRect(*draw.frame, -m_width * 0.5f, m_width * 0.5f, 0.0f, -m_height, colors, &world, this);
+  draw.renderer->Debug().DebugRect(*draw.frame, -m_width * 0.5f, m_width * 0.5f, 0.0f, -m_height, colors, &world, this);
 }
 
 const char* CEntityText::GetDebugInfo(char* buffer, size_t size) const {

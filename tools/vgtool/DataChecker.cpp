@@ -104,7 +104,7 @@ void DataChecker::Run() {
 // loads by name.
 void DataChecker::CheckCodeResources() {
   ResourceRegistry& registry = ResourceRegistry::Instance();
-  for (const char* font : RenderSystem::kDebugFontNames)
+  for (const char* font : DebugPrimitives::kDebugFontNames)
     if (!registry.Fonts()->Find(font))
       Report(std::string("missing resource: CResourceFont '") + font + "' (built-in debug text)");
   std::set<std::string> reported;

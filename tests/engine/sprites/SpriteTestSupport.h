@@ -26,8 +26,8 @@ class SpriteTest : public SceneTest {
         {CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), SpriteClassProviders()});
     if (!render.Live()) render.InitHeadless();
     ResourceRegistry::Instance().SetRenderSystem(&render);
-    render.CreateContext(context);
-    render.BeginFrame(context, 256, 256);
+    render.Device().CreateContext(context);
+    render.Recorder().BeginFrame(context, 256, 256);
   }
   void TearDown() override {
     // Entities first: they only point at the test's resources.
@@ -40,7 +40,7 @@ class SpriteTest : public SceneTest {
     sprites.clear();
     textures.clear();
     ResourceRegistry::Instance().SetRenderSystem(nullptr);
-    render.DestroyContext(context);
+    render.Device().DestroyContext(context);
   }
 
   // A sprite resource as image describes it: a page of the image's texture size

@@ -24,13 +24,13 @@ TEST_F(EntityTextTest, DrawQueuesOneQuadPerGlyphUnderTheEntitysWorldMatrix) {
   ASSERT_EQ(CommandCount(), 1u);
   const DrawCommand& command = Command(0);
   EXPECT_EQ(command.primitiveCount, 6);  // three glyphs, the blank draws nothing
-  EXPECT_EQ(command.indexBuffer, render.QuadIndexBuffer(1));
+  EXPECT_EQ(command.indexBuffer, render.Tables().QuadIndexBuffer(1));
   EXPECT_EQ(command.blendMode, kBlendBlended);
   EXPECT_EQ(command.texture0, resource->m_sprite->Texture()->DeviceTexture());
   EXPECT_EQ(command.texture1, 0u);
   EXPECT_EQ(command.textureEnvMode, kTexEnvModulate);
   EXPECT_EQ(command.layer, 7);
-  EXPECT_EQ(command.vertexFormat, render.SpriteFormat());
+  EXPECT_EQ(command.vertexFormat, render.Tables().SpriteFormat());
   ASSERT_NE(command.matrix, 0);
   const Matrix4 expected = Matrix4::From(text->GetWorldMatrix());
   EXPECT_EQ(memcmp(context.matrices[command.matrix].m, expected.m, sizeof expected.m), 0);
@@ -92,16 +92,16 @@ TEST_F(EntityTextTest, RenderSystemDebugTextGoesThroughTheTextLayout) {
   drawer.SetRenderSystem(&render);
   drawer.SetFont(0, LoadFont());
   EXPECT_EQ(fontResource->LoadCount(), 2);  // the drawer holds its own references
-  render.SetDebugTextDrawer(&drawer);
-  render.DebugText(context, 0, 1, 10, 20, Color(1, 1, 1, 1), nullptr, "%s%d", "a", 0);  // no '0' glyph
-  render.DebugText(context, 1, 1, 0, 0, Color(1, 1, 1, 1), nullptr, "aa");  // an empty font index
+  render.Debug().SetDebugTextDrawer(&drawer);
+  render.Debug().DebugText(context, 0, 1, 10, 20, Color(1, 1, 1, 1), nullptr, "%s%d", "a", 0);  // no '0' glyph
+  render.Debug().DebugText(context, 1, 1, 0, 0, Color(1, 1, 1, 1), nullptr, "aa");  // an empty font index
   ASSERT_EQ(CommandCount(), 1u);
   EXPECT_EQ(Command(0).layer, kDebugLayer);
   EXPECT_EQ(Command(0).primitiveCount, 2);
   const std::vector<VertexSprite> v = Vertices(Command(0), 4);
   EXPECT_FLOAT_EQ(v[0].x, 10.0f);
   EXPECT_FLOAT_EQ(v[0].y, 20.0f);
-  render.SetDebugTextDrawer(nullptr);
+  render.Debug().SetDebugTextDrawer(nullptr);
   drawer.ReleaseFonts();
   EXPECT_EQ(fontResource->LoadCount(), 1);
   drawer.UseHeldFont(2, fontResource.get());  // held by its owner: no references of the drawer's

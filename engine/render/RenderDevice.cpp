@@ -1,4 +1,5 @@
-// Frame execution, textures and picking read-back of the render system.
+#include "engine/render/RenderDevice.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -6,7 +7,9 @@
 
 #include "core/ConVars.h"
 #include "core/LogSystem.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/BlendMode.h"
+#include "engine/render/FrameRecorder.h"
+#include "engine/render/RenderTables.h"
 #include "engine/render/TextureEnvMode.h"
 
 namespace {
@@ -34,7 +37,117 @@ void ProjectToPixels(const Matrix4& projection, float x, float y, const int view
 }
 }  // namespace
 
-void RenderSystem::SetFrameState() {
+namespace {
+const char* GlString(GLenum name) {
+  const GLubyte* text = glGetString(name);
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+}  // namespace
+
+bool RenderDevice::StartLive() {
+  if (glewInit() != GLEW_OK || !glGenBuffers || !glActiveTexture) {
+    Log(kLogRender, kLogError, "RenderSystem: OpenGL is not available\n");
+    return false;
+  }
+  live = true;
+  cache.SetLive(true);
+  Log(kLogRender, kLogInfo, "... GL_RENDERER: %s\n", GlString(GL_RENDERER));
+  Log(kLogRender, kLogInfo, "... GL_VERSION: %s\n", GlString(GL_VERSION));
+  Log(kLogRender, kLogInfo, "... GL_VENDOR: %s\n", GlString(GL_VENDOR));
+  glEnable(GL_TEXTURE_2D);
+  GLint maxTextureSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+  Log(kLogRender, kLogInfo, "... GL_MAX_TEXTURE_SIZE: %d\n", maxTextureSize);
+  return true;
+}
+
+void RenderDevice::SetDrawHints() {
+  glEnable(GL_POINT_SMOOTH);
+  glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+  glEnable(GL_LINE_SMOOTH);
+  glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+  glHint(GL_GENERATE_MIPMAP_HINT, GL_FASTEST);
+  glAlphaFunc(GL_GREATER, 0.0f);
+}
+
+void RenderDevice::StartHeadless() {
+  live = false;
+  cache.SetLive(false);
+}
+
+void RenderDevice::CreateWhiteTexture() {
+  if (live) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture = CreateTexture(1, 1, 4, 32, false, white, 1, true, false);
+  } else {
+    whiteTexture = NextStandInName();
+  }
+  cache.Forget();
+}
+
+void RenderDevice::Release(const GrowableArray<uint32_t>& bufferNames) {
+  if (!live) return;
+  for (uint32_t name : bufferNames) glDeleteBuffers(1, &name);
+  glDeleteTextures(1, &whiteTexture);
+}
+
+uint32_t RenderDevice::UploadIndexBuffer(const uint16_t* indices, uint32_t count) {
+  uint32_t name = 0;
+  if (live) {
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, count * sizeof(uint16_t), indices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  } else {
+    name = NextStandInName();
+  }
+  return name;
+}
+
+void RenderDevice::CreateContext(RenderContext& context) {
+  Log(kLogRender, kLogInfo, "Generating dynamic index buffer...\n");
+  context.indexData.assign(RenderContext::kDynamicIndexCount, 0);
+  context.indexUsed = 0;
+  context.vertexCapacity = RenderContext::kVertexStreamBytes;
+  context.vertexData.assign(RenderContext::kVertexStreamBytes, 0);
+  context.vertexUsed = 0;
+  if (live) {
+    glGenBuffers(1, &context.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, context.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, RenderContext::kDynamicIndexCount * sizeof(uint16_t), nullptr,
+                 GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glGenBuffers(1, &context.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, context.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, RenderContext::kVertexStreamBytes, nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    cache.Forget();
+  } else {
+    context.indexBuffer = NextStandInName();
+    context.vertexBuffer = NextStandInName();
+  }
+  Log(kLogRender, kLogInfo, "...done\n");
+  for (RenderTargetSlot& slot : context.slots) slot = RenderTargetSlot{};
+  FrameRecorder(tables).ResetFrame(context);
+  context.modeFlags = 0;
+  context.flatColor = 0;
+}
+
+void RenderDevice::DestroyContext(RenderContext& context) {
+  if (live) {
+    if (context.indexBuffer) glDeleteBuffers(1, &context.indexBuffer);
+    if (context.vertexBuffer) glDeleteBuffers(1, &context.vertexBuffer);
+    cache.Forget();
+  }
+  context.indexBuffer = context.vertexBuffer = 0;
+  context.vertexData.clear();
+  context.indexData.clear();
+  context.vertexCapacity = context.vertexUsed = context.indexUsed = 0;
+}
+
+
+void RenderDevice::SetFrameState() {
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
@@ -49,7 +162,7 @@ void RenderSystem::SetFrameState() {
   glEnableClientState(GL_COLOR_ARRAY);
 }
 
-void RenderSystem::SetFrameEndState() {
+void RenderDevice::SetFrameEndState() {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
@@ -68,7 +181,7 @@ void RenderSystem::SetFrameEndState() {
   ApplyConstantColor(0);
 }
 
-void RenderSystem::ExecuteFrame(RenderContext& context, uint32_t framebuffer, int windowWidth, int windowHeight) {
+void RenderDevice::ExecuteFrame(RenderContext& context, uint32_t framebuffer, int windowWidth, int windowHeight) {
   cache.SetCounters(&context.counters);
   // 1. Upload both streams once.
   if (live && context.indexUsed > 0) {
@@ -116,7 +229,7 @@ void RenderSystem::ExecuteFrame(RenderContext& context, uint32_t framebuffer, in
   cache.SetCounters(nullptr);
 }
 
-void RenderSystem::SetSlotScissor(const RenderContext& context, const RenderTargetSlot& slot,
+void RenderDevice::SetSlotScissor(const RenderContext& context, const RenderTargetSlot& slot,
                                   const int viewport[4]) {
   if (context.modeFlags & kRenderModePicking) {
     const IntRect& pick = context.pickingRect;
@@ -141,7 +254,7 @@ void RenderSystem::SetSlotScissor(const RenderContext& context, const RenderTarg
   glScissor(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
-void RenderSystem::ExecuteSlot(RenderContext& context, uint32_t slotIndex, const int viewport[4]) {
+void RenderDevice::ExecuteSlot(RenderContext& context, uint32_t slotIndex, const int viewport[4]) {
   RenderTargetSlot& slot = context.slots[slotIndex];
   if (slot.commands.Empty()) return;
   context.counters.commandsMerged += slot.commands.Count();
@@ -168,10 +281,10 @@ void RenderSystem::ExecuteSlot(RenderContext& context, uint32_t slotIndex, const
   }
 }
 
-bool RenderSystem::CommandFitsIndexBuffer(RenderContext& context, const DrawCommand& command) {
+bool RenderDevice::CommandFitsIndexBuffer(RenderContext& context, const DrawCommand& command) {
   const uint32_t needed =
       command.firstIndex + GetPrimitiveInfo(command.primitiveKind).indicesPerPrimitive * command.primitiveCount;
-  const uint32_t size = IndexBufferSize(context, command.indexBuffer);
+  const uint32_t size = tables.IndexBufferSize(context, command.indexBuffer);
   if (needed <= size) return true;
   ++context.counters.droppedDraws;
   if (!context.commandRangeLogged) {
@@ -182,9 +295,9 @@ bool RenderSystem::CommandFitsIndexBuffer(RenderContext& context, const DrawComm
   return false;
 }
 
-void RenderSystem::IssueCommand(RenderContext& context, uint32_t slotIndex, const DrawCommand& command) {
+void RenderDevice::IssueCommand(RenderContext& context, uint32_t slotIndex, const DrawCommand& command) {
   const PrimitiveInfo primitive = GetPrimitiveInfo(command.primitiveKind);
-  const VertexFormat& format = GetVertexFormat(command.vertexFormat);
+  const VertexFormat& format = tables.GetVertexFormat(command.vertexFormat);
   if (primitive.indicesPerPrimitive == 0 || command.primitiveCount == 0 || !format.setup) return;
   if (!CommandFitsIndexBuffer(context, command)) return;
 
@@ -232,7 +345,7 @@ void RenderSystem::IssueCommand(RenderContext& context, uint32_t slotIndex, cons
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint16_t)));
 }
 
-uint32_t RenderSystem::CreateTexture(int width, int height, int channels, int bitsPerPixel, bool luminance,
+uint32_t RenderDevice::CreateTexture(int width, int height, int channels, int bitsPerPixel, bool luminance,
                                      const void* pixels, int mipCount, bool clamp, bool mipmaps,
                                      uint32_t pixelType) {
   if (width <= 0 || height <= 0 || (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
@@ -276,14 +389,14 @@ uint32_t RenderSystem::CreateTexture(int width, int height, int channels, int bi
   return name;
 }
 
-void RenderSystem::DestroyTexture(uint32_t name) {
+void RenderDevice::DestroyTexture(uint32_t name) {
   if (!live || name == 0) return;
   glDeleteTextures(1, &name);
   cache.ForgetTexture(0);
   cache.ForgetTexture(1);
 }
 
-PickResult RenderSystem::PickSource(const RenderContext& context, int x, int y) const {
+PickResult RenderDevice::PickSource(const RenderContext& context, int x, int y) const {
   PickResult result;
   if (!live) return result;
   uint8_t pixel[4] = {};

@@ -1,10 +1,11 @@
-// Debug primitives of the render system: lines, arrows, rectangles, circles, discs and text.
+#include "engine/render/DebugPrimitives.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTables.h"
 
 namespace {
 constexpr uint32_t kDebugSlot = 1;
@@ -20,40 +21,42 @@ Vector2 OnCircle(Vector2 center, float radius, uint32_t step, uint32_t steps) {
 }
 }  // namespace
 
-DrawCommand* RenderSystem::AddDebugCommand(RenderContext& context, const void* source, uint32_t indexBuffer,
+const char* const DebugPrimitives::kDebugFontNames[kDebugFontCount] = {"debug", "arial", "arial_bold"};
+
+DrawCommand* DebugPrimitives::AddDebugCommand(RenderContext& context, const void* source, uint32_t indexBuffer,
                                            uint16_t kind, uint32_t primitiveCount, uint32_t firstVertex,
                                            BlendMode blend, const Matrix4* matrix) {
-  DrawCommand* command = AddCommand(context, kDebugSlot, source, 0);
+  DrawCommand* command = recorder.AddCommand(context, kDebugSlot, source, 0);
   command->indexBuffer = indexBuffer;
   command->vertexBuffer = context.vertexBuffer;
   command->blendMode = blend;
   command->textureEnvMode = 0;
   command->layer = kDebugLayer;
-  command->vertexFormat = debugFormat;
+  command->vertexFormat = tables.DebugFormat();
   command->firstVertex = firstVertex;
   command->firstIndex = 0;
   command->primitiveCount = static_cast<uint16_t>(primitiveCount);
   command->primitiveKind = kind;
-  command->matrix = matrix ? AddMatrix(context, *matrix) : 0;
+  command->matrix = matrix ? recorder.AddMatrix(context, *matrix) : 0;
   return command;
 }
 
-VertexDebug* RenderSystem::DebugLines(RenderContext& context, uint32_t lineCount) {
+VertexDebug* DebugPrimitives::DebugLines(RenderContext& context, uint32_t lineCount) {
   uint32_t first = 0;
-  VertexDebug* vertices = AllocVertices<VertexDebug>(context, first, lineCount * 2);
+  VertexDebug* vertices = recorder.AllocVertices<VertexDebug>(context, first, lineCount * 2);
   if (!vertices) return nullptr;
   // The line buffer holds 1024 lines: longer lists become several commands.
   for (uint32_t done = 0; done < lineCount; done += StaticIndexData::kLineCount) {
     const uint32_t count = std::min(lineCount - done, StaticIndexData::kLineCount);
-    AddDebugCommand(context, nullptr, lineBuffer, kPrimitiveLines, count, first + done * 2, kBlendNone, nullptr);
+    AddDebugCommand(context, nullptr, tables.LineIndexBuffer(), kPrimitiveLines, count, first + done * 2, kBlendNone, nullptr);
   }
   return vertices;
 }
 
-void RenderSystem::DebugArrow(RenderContext& context, Vector2 from, Vector2 to, float headSize, const Color& color,
+void DebugPrimitives::DebugArrow(RenderContext& context, Vector2 from, Vector2 to, float headSize, const Color& color,
                               const void* source) {
   uint32_t first = 0;
-  VertexDebug* v = AllocVertices<VertexDebug>(context, first, 6);
+  VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, 6);
   if (!v) return;
   const uint32_t packed = PackVertexColor(color);
   const Vector2 along = to - from;
@@ -67,60 +70,71 @@ void RenderSystem::DebugArrow(RenderContext& context, Vector2 from, Vector2 to, 
   SetVertex(v[3], back + side * (headSize * 0.5f), packed);
   SetVertex(v[4], to, packed);
   SetVertex(v[5], back - side * (headSize * 0.5f), packed);
-  AddDebugCommand(context, source, lineBuffer, kPrimitiveLines, 3, first, kBlendNone, nullptr);
+  AddDebugCommand(context, source, tables.LineIndexBuffer(), kPrimitiveLines, 3, first, kBlendNone, nullptr);
 }
 
-void RenderSystem::DebugRect(RenderContext& context, float x0, float x1, float y0, float y1, const Color colors[4],
+void DebugPrimitives::DebugRect(RenderContext& context, float x0, float x1, float y0, float y1, const Color colors[4],
                              const Matrix4* matrix, const void* source) {
   uint32_t first = 0;
-  VertexDebug* v = AllocVertices<VertexDebug>(context, first, 4);
+  VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, 4);
   if (!v) return;
   // Quad vertex order: bottom-left, bottom-right, top-left, top-right.
   SetVertex(v[0], {x0, y0}, PackVertexColor(colors[0]));
   SetVertex(v[1], {x1, y0}, PackVertexColor(colors[1]));
   SetVertex(v[2], {x0, y1}, PackVertexColor(colors[2]));
   SetVertex(v[3], {x1, y1}, PackVertexColor(colors[3]));
-  AddDebugCommand(context, source, quadBuffers[0], kPrimitiveTriangles, 2, first, kBlendBlended, matrix);
+  AddDebugCommand(context, source, tables.QuadIndexBuffer(1), kPrimitiveTriangles, 2, first, kBlendBlended, matrix);
 }
 
-void RenderSystem::DebugRectOutline(RenderContext& context, float x0, float x1, float y0, float y1,
+void DebugPrimitives::DebugRectOutline(RenderContext& context, float x0, float x1, float y0, float y1,
                                     const Color& color, const Matrix4* matrix, const void* source) {
   uint32_t first = 0;
-  VertexDebug* v = AllocVertices<VertexDebug>(context, first, 4);
+  VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, 4);
   if (!v) return;
   const uint32_t packed = PackVertexColor(color);
   SetVertex(v[0], {x0, y0}, packed);
   SetVertex(v[1], {x1, y0}, packed);
   SetVertex(v[2], {x0, y1}, packed);
   SetVertex(v[3], {x1, y1}, packed);
-  AddDebugCommand(context, source, quadOutlineBuffer, kPrimitiveLines, 4, first, kBlendNone, matrix);
+  AddDebugCommand(context, source, tables.QuadOutlineIndexBuffer(), kPrimitiveLines, 4, first, kBlendNone, matrix);
 }
 
-void RenderSystem::DebugCircle(RenderContext& context, Vector2 center, float radius, const Color& color,
+void DebugPrimitives::DebugCircle(RenderContext& context, Vector2 center, float radius, const Color& color,
                                const Matrix4* matrix, const void* source) {
   uint32_t first = 0;
-  VertexDebug* v = AllocVertices<VertexDebug>(context, first, kCircleLines * 2);
+  VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, kCircleLines * 2);
   if (!v) return;
   const uint32_t packed = PackVertexColor(color);
   for (uint32_t i = 0; i < kCircleLines; ++i) {
     SetVertex(v[2 * i], OnCircle(center, radius, i, kCircleLines), packed);
     SetVertex(v[2 * i + 1], OnCircle(center, radius, i + 1, kCircleLines), packed);
   }
-  AddDebugCommand(context, source, lineBuffer, kPrimitiveLines, kCircleLines, first, kBlendNone, matrix);
+  AddDebugCommand(context, source, tables.LineIndexBuffer(), kPrimitiveLines, kCircleLines, first, kBlendNone, matrix);
 }
 
-void RenderSystem::DebugDisc(RenderContext& context, Vector2 center, float radius, const Color& color,
+void DebugPrimitives::DebugDisc(RenderContext& context, Vector2 center, float radius, const Color& color,
                              const Matrix4* matrix, const void* source) {
   uint32_t first = 0;
-  VertexDebug* v = AllocVertices<VertexDebug>(context, first, kDiscTriangles + 2);
+  VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, kDiscTriangles + 2);
   if (!v) return;
   const uint32_t packed = PackVertexColor(color);
   SetVertex(v[0], center, packed);
   for (uint32_t i = 0; i <= kDiscTriangles; ++i) SetVertex(v[i + 1], OnCircle(center, radius, i, kDiscTriangles), packed);
-  AddDebugCommand(context, source, fanBuffer, kPrimitiveTriangles, kDiscTriangles, first, kBlendBlended, matrix);
+  AddDebugCommand(context, source, tables.FanIndexBuffer(), kPrimitiveTriangles, kDiscTriangles, first, kBlendBlended, matrix);
 }
 
-void RenderSystem::DebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y,
+void DebugPrimitives::DebugPolygon(RenderContext& context, const Vector2* points, uint32_t count, const Color& color) {
+  if (count < 3 || count > StaticIndexData::kFanTriangles + 2) return;
+  uint32_t first = 0;
+  VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, count);
+  if (!v) return;
+  const uint32_t packed = PackVertexColor(color);
+  for (uint32_t i = 0; i < count; ++i) SetVertex(v[i], points[i], packed);
+  AddDebugCommand(context, nullptr, tables.FanIndexBuffer(), kPrimitiveTriangles, count - 2, first, kBlendBlended,
+                  nullptr);
+}
+
+void DebugPrimitives::DebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y,
                              const Color& color, const Matrix4* matrix, const char* format, ...) {
   if (!debugTextDrawer || font >= kDebugFontCount) return;
   char text[1024];
@@ -128,6 +142,6 @@ void RenderSystem::DebugText(RenderContext& context, uint32_t font, uint32_t slo
   va_start(args, format);
   vsnprintf(text, sizeof(text), format, args);
   va_end(args);
-  const uint16_t matrixIndex = matrix ? AddMatrix(context, *matrix) : 0;
+  const uint16_t matrixIndex = matrix ? recorder.AddMatrix(context, *matrix) : 0;
   debugTextDrawer->DrawDebugText(context, font, slot, x, y, PackVertexColor(color), matrixIndex, text);
 }
