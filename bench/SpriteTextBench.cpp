@@ -15,7 +15,7 @@
 #include "engine/shapes/ShapeClasses.h"
 #include "engine/stage/StageClasses.h"
 #include "engine/sprites/EntitySprite.h"
-#include "engine/sprites/EntitySpriteModifierNoise.h"
+#include "engine/sprites/EntitySpriteModifierPosition.h"
 #include "engine/sprites/EntitySpriteModifierSubdivide.h"
 #include "engine/sprites/SpriteClasses.h"
 #include "engine/text/TextLayout.h"

@@ -151,11 +151,13 @@ void CEntity::UpdateChildren(float dt) {
 void CEntity::Start() {}
 
 void CEntity::Render(RenderList& list, const Rect& view, const DrawContext& draw) {
-  const Rect bounds = GetWorldBounds();
-  if (!IsEmptyRect(bounds) && (bounds.max.x <= view.min.x || bounds.max.y <= view.min.y ||
-                               bounds.min.x >= view.max.x || bounds.min.y >= view.max.y))
-    return;
+  if (OutsideView(view)) return;
   RenderChildren(list, view, draw);
+}
+
+bool CEntity::OutsideView(const Rect& view) const {
+  const Rect bounds = GetWorldBounds();
+  return !IsEmptyRect(bounds) && BoundsMissView(bounds, view);
 }
 
 void CEntity::DebugDraw(const DrawContext&, uint32_t) {}

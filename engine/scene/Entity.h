@@ -92,6 +92,8 @@ class CEntity : public CObject {
   static bool PlaySoundEvent(CEntity* receiver, CEvent* event);
   // Passes an event up to the parent (0 at a root).
   int PassToParent(CEntity* sender, CEvent* event);
+  // Whether the world bounds miss view; a subtree without bounds of its own is never outside.
+  bool OutsideView(const Rect& view) const;
 
  private:
   static void Declare(ClassDescriptor& descriptor);

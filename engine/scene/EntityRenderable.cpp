@@ -5,6 +5,7 @@
 #include "core/reflection/MethodDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/DrawContext.h"
+#include "engine/scene/BoundsRect.h"
 #include "engine/scene/RenderList.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityRenderable, &CEntityRenderable::Declare)
@@ -32,9 +33,7 @@ float CEntityRenderable::GetAlpha() const { return m_parent ? m_parent->GetAlpha
 
 bool CEntityRenderable::IsHiddenIn(const Rect& view) const {
   if (!m_visible) return true;
-  const Rect bounds = GetWorldBounds();
-  return view.min.x >= bounds.max.x || view.min.y >= bounds.max.y || view.max.x <= bounds.min.x ||
-         view.max.y <= bounds.min.y;
+  return BoundsMissView(GetWorldBounds(), view);
 }
 
 void CEntityRenderable::Render(RenderList& list, const Rect& view, const DrawContext& draw) {

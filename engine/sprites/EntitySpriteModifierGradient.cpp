@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierGradient.h"
+#include "engine/sprites/EntitySpriteModifierColor.h"
 
 #include <algorithm>
 

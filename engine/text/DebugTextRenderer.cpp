@@ -1,14 +1,7 @@
 #include "engine/text/DebugTextRenderer.h"
 
-#include "engine/resources/ResourceRegistry.h"
 #include "engine/text/TextFont.h"
 #include "engine/text/TextLayout.h"
-
-void DebugTextRenderer::LoadFonts() {
-  TResourceManager<CResourceFont>* manager = ResourceRegistry::Instance().Fonts();
-  for (uint32_t i = 0; i < DebugPrimitives::kDebugFontCount; ++i)
-    SetFont(i, manager ? manager->FindTyped(DebugPrimitives::kDebugFontNames[i]) : nullptr);
-}
 
 void DebugTextRenderer::SetFont(uint32_t index, CResourceFont* font) {
   if (index < DebugPrimitives::kDebugFontCount) fonts[index].SetAcquired(font);

@@ -12,9 +12,6 @@
 // debug text has no alignment argument), at layer 1023 of the given slot.
 class DebugTextRenderer : public DebugTextDrawer {
  public:
-  // Takes references on the debug fonts ("debug", "arial", "arial_bold") the
-  // resource registry's font manager finds; fonts it does not find stay empty.
-  void LoadFonts();
   // Uses font for debug font index, taking references on it; none empties the index.
   void SetFont(uint32_t index, CResourceFont* font);
   // Uses font, which its owner keeps loaded and uploaded, without references of its own.

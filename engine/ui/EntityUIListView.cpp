@@ -210,10 +210,7 @@ void CEntityUIListView::ClearItems() {
 }
 
 void CEntityUIListView::Render(RenderList& list, const Rect& view, const DrawContext& draw) {
-  const Rect bounds = GetWorldBounds();
-  if (!IsEmptyRect(bounds) && (bounds.max.x <= view.min.x || bounds.max.y <= view.min.y ||
-                               bounds.min.x >= view.max.x || bounds.min.y >= view.max.y))
-    return;
+  if (OutsideView(view)) return;
   const bool ownSlot = m_renderTarget > 0 && m_renderTarget < static_cast<int32_t>(RenderContext::kSlotCount);
   if (ownSlot && m_scissors) {
     if (RenderContext* context = draw.frame) {

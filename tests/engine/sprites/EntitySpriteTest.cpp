@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/BoundsRect.h"
-#include "engine/sprites/EntitySpriteModifierScroll.h"
+#include "engine/sprites/EntitySpriteModifierUVs.h"
 #include "engine/sprites/EntitySpriteModifierSubdivide.h"
 #include "tests/engine/sprites/SpriteTestSupport.h"
 #include "tests/support/LogCapture.h"
