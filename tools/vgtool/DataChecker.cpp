@@ -27,6 +27,7 @@
 #include "engine/scene/UidPath.h"
 #include "engine/text/EntityText.h"
 #include "tools/vgtool/CodeLookups.h"
+#include "tools/vgtool/TemplateChecker.h"
 
 namespace {
 
@@ -176,9 +177,22 @@ void DataChecker::CheckDescriptions() {
   }
 }
 
+// The rules the text shows that instancing does not (quoting, uids, curves, the
+// screens' settings), as authors and the tests both read them.
+void DataChecker::CheckTemplateText(CResourceTemplate* resource) {
+  uint32_t size = 0;
+  const std::unique_ptr<char[]> bytes = resource->FileName()[0] ? files.ReadAll(resource->FileName(), size) : nullptr;
+  if (!bytes) return;
+  const std::string text(bytes.get(), size);
+  const std::string where = std::string("template ") + resource->GetName() + ": ";
+  for (const std::string& finding : ::CheckTemplateText(text)) Report(where + finding);
+  for (const std::string& finding : CheckScreenRules(resource->GetName(), text)) Report(where + finding);
+}
+
 void DataChecker::CheckTemplate(CResourceTemplate* resource) {
   ++templateCount;
   const char* name = resource->GetName();
+  CheckTemplateText(resource);
   resource->Load();
   resource->Upload();
   CEntity* root = resource->Tree() ? resource->Instantiate() : nullptr;

@@ -8,8 +8,9 @@
 // root is unnamed and parents form no loop, curves are well formed and animate
 // properties the target has, every class exists (entries are entities, nested
 // blocks the kinds their keys hold), and a paused controller's curves start at
-// the values the template writes. Missing resources, language keys and
-// unresolved references are found with the engine by vgtool check-data.
+// the values the template writes. vgtool check-data runs it on every template
+// besides its checks with the engine (missing resources, language keys,
+// unresolved references).
 // Returns one line per finding; empty when the file is sound.
 std::vector<std::string> CheckTemplateText(const std::string& text);
 

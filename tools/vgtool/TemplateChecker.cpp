@@ -1,4 +1,4 @@
-#include "tests/tools/TemplateChecker.h"
+#include "tools/vgtool/TemplateChecker.h"
 
 #include <algorithm>
 #include <cctype>
