@@ -36,13 +36,10 @@ void GameServices::StartRenderSystem() {
   }
 }
 
-// The sound system (OpenAL device and context) joins here.
 void GameServices::StartSoundSystem() {}
 
-// The music player's streaming source joins here.
 void GameServices::StartMusicSource() {}
 
-// The sound channel tables join here.
 void GameServices::StartSoundChannels() {}
 
 // The nine managers, after the renderer (textures upload through it) and

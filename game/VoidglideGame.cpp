@@ -50,21 +50,17 @@ void VoidglideGame::Init(const char* commandLine) {
   Game::Init(commandLine);
   g_frameClock.minDt = 0.001f;
   g_frameClock.maxDt = 1.0f / 15.0f;
-  // 9. The analytics client starts here with the stored user id.
-  // 10-11.
+  // 10-11. The state transition with its fade visuals.
   SetTransition(std::make_unique<StateTransition>(*this, services.FadeVisuals()));
   activityStamp = 0;
-  // 12. States. The menus and the gameplay show their templates until their own
-  // behaviour lands.
+  // 12. The states.
   RegisterStates();
-  // 13. Sound and music volumes and the menu music start here.
-  // 14-15.
+  // 14-15. The black screen, then the intro or the title page.
   StartFirstState();
-  // 16. The Steam user listener connects here.
-  // 17.
+  // 17. The window appears with the arrow cursor.
   platform.Show();
   platform.SetCursorById(Platform::kArrowCursor);
-  // 18.
+  // 18. The moment the session started.
   startTimeMs = MicrosecondsSince1970() / 1000;
 }
 
@@ -131,7 +127,7 @@ void VoidglideGame::Update() {
   services.RescanResources(g_frameClock.dt);
   Game::Update();
   // The online services' per-frame work: the game-server client saves the
-  // stores that changed (HTTP, analytics and Steam join here).
+  // stores that changed.
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
   PollGamepads();
 }
