@@ -172,10 +172,8 @@ void VoidglideGame::PlayGame() {
     return;
   }
   StatePush(gameplay, true, true);
-  // The gameplay playlist starts here unless the music is off.
 }
 
 void VoidglideGame::BackToMenu() {
   StatePop(true, true);
-  // The menu playlist starts here unless the music is off.
 }
