@@ -2,14 +2,14 @@
 
 #include "app/FrameClock.h"
 #include "app/Game.h"
-#include "engine/render/DrawContext.h"
-#include "engine/events/EventScript.h"
 #include "engine/animation/PropertyController.h"
+#include "engine/events/EventScript.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderContext.h"
+#include "engine/scene/RenderList.h"
 #include "engine/stage/CameraFitting.h"
 #include "engine/stage/EntityCamera.h"
 #include "engine/stage/EntityScene.h"
-#include "engine/scene/RenderList.h"
 
 GameState::GameState() { root.m_listener = this; }
 

@@ -19,7 +19,9 @@ void RenderSystemFrameRenderer::ResetFrame(RenderContext* frame, int width, int 
   renderSystem.Recorder().BeginFrame(*frame, width, height);
 }
 
-void RenderSystemFrameRenderer::SortAndMergeSlots(RenderContext* frame) { renderSystem.Recorder().SortAndMergeSlots(*frame); }
+void RenderSystemFrameRenderer::SortAndMergeSlots(RenderContext* frame) {
+  renderSystem.Recorder().SortAndMergeSlots(*frame);
+}
 
 void RenderSystemFrameRenderer::GetViewportSize(const RenderContext* frame, float& width, float& height) const {
   if (frame->viewWidth > 0 && frame->viewHeight > 0) {

@@ -1,10 +1,10 @@
 #include "app/SceneState.h"
 
 #include "app/SceneTemplateSource.h"
-#include "engine/scene/Entity.h"
-#include "engine/stage/EntityCamera.h"
-#include "engine/scene/EntityQueries.h"
 #include "engine/render/DrawContext.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/EntityQueries.h"
+#include "engine/stage/EntityCamera.h"
 
 SceneState::SceneState(const char* templateName, SceneTemplateSource* templates)
     : templateName(templateName ? templateName : ""), templates(templates) {}

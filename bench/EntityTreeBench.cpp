@@ -4,23 +4,24 @@
 #include <benchmark/benchmark.h>
 
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/EntityRenderable.h"
 #include "engine/scene/RenderList.h"
-#include "engine/animation/AnimationClasses.h"
-#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/scene/UidPath.h"
 #include "engine/shapes/ShapeClasses.h"
 #include "engine/stage/StageClasses.h"
-#include "engine/scene/UidPath.h"
-#include "engine/render/DrawContext.h"
 
 namespace {
 
 // A root with `width` unnamed groups, each holding a chain of `depth` renderables;
 // the last group ends in one named "anchor".
 CEntity* BuildTree(int width, int depth) {
-  RegisterClassesInOrder({CoreClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(),
+                          StageClassProviders(), ShapeClassProviders()});
   CEntity* root = new CEntity();
   for (int g = 0; g < width; ++g) {
     CEntity* node = new CEntity();

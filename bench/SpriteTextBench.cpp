@@ -5,27 +5,28 @@
 #include <string>
 
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceSprite.h"
 #include "engine/resources/ResourceTexture.h"
-#include "engine/animation/AnimationClasses.h"
-#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/shapes/ShapeClasses.h"
-#include "engine/stage/StageClasses.h"
 #include "engine/sprites/EntitySprite.h"
 #include "engine/sprites/EntitySpriteModifierPosition.h"
 #include "engine/sprites/EntitySpriteModifierSubdivide.h"
 #include "engine/sprites/SpriteClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/text/TextLayout.h"
-#include "engine/render/DrawContext.h"
 
 namespace {
 
 // A sprite subdivided into size x size cells with a noise modifier, drawn into a headless frame.
 void BM_SubdividedNoiseSprite(benchmark::State& state) {
-  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
+  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
+                          AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
                           SpriteClassProviders()});
   RenderSystem render;
   render.InitHeadless();

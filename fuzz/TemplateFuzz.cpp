@@ -14,14 +14,14 @@
 #include <string>
 
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceLoaders.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/TemplateInstancing.h"
 #include "engine/scene/Entity.h"
-#include "engine/animation/AnimationClasses.h"
-#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/shapes/ShapeClasses.h"
 #include "engine/stage/StageClasses.h"
@@ -60,7 +60,8 @@ void CheckCountsBalanced() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzSilenceLog();
-  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
+                          AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
   dataRoot = (std::filesystem::temp_directory_path() / ("vg_fuzz_template_" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(dataRoot + "/templates");
   atexit([] {

@@ -6,16 +6,15 @@
 #include "engine/resources/ResourceClasses.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/shapes/ShapeClasses.h"
-#include "engine/stage/StageClasses.h"
 #include "engine/sprites/SpriteClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/text/TextClasses.h"
 #include "engine/ui/UiClasses.h"
 
 // The program's one registration order: every area after the areas its classes
 // derive from, the engine's areas before the game's.
 void RegisterGameClasses() {
-  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(),
-                          SceneClassProviders(), AnimationClassProviders(), StageClassProviders(),
-                          ShapeClassProviders(), SpriteClassProviders(), TextClassProviders(),
-                          UiClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
+                          AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
+                          SpriteClassProviders(), TextClassProviders(), UiClassProviders()});
 }

@@ -174,6 +174,4 @@ void VoidglideGame::PlayGame() {
   StatePush(gameplay, true, true);
 }
 
-void VoidglideGame::BackToMenu() {
-  StatePop(true, true);
-}
+void VoidglideGame::BackToMenu() { StatePop(true, true); }

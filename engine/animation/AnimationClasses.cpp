@@ -15,4 +15,6 @@ constexpr ClassProvider kAnimationClasses[] = {
 
 }  // namespace
 
-ClassProviderList AnimationClassProviders() { return {kAnimationClasses, sizeof(kAnimationClasses) / sizeof(kAnimationClasses[0])}; }
+ClassProviderList AnimationClassProviders() {
+  return {kAnimationClasses, sizeof(kAnimationClasses) / sizeof(kAnimationClasses[0])};
+}

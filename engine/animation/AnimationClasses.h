@@ -2,5 +2,6 @@
 
 #include "core/reflection/ClassOrder.h"
 
-// The reflected classes of property animation (the timeline, its tracks and events), parents first, for RegisterClassesInOrder.
+// The reflected classes of property animation (the timeline, its tracks and events), parents first, for
+// RegisterClassesInOrder.
 ClassProviderList AnimationClassProviders();

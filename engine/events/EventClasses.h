@@ -2,5 +2,6 @@
 
 #include "core/reflection/ClassOrder.h"
 
-// The reflected classes of the events (the base class, enable, sound, script, particle burst, animation, camera and touch events), parents first, for RegisterClassesInOrder.
+// The reflected classes of the events (the base class, enable, sound, script, particle burst, animation, camera and
+// touch events), parents first, for RegisterClassesInOrder.
 ClassProviderList EventClassProviders();

@@ -24,8 +24,8 @@ Vector2 OnCircle(Vector2 center, float radius, uint32_t step, uint32_t steps) {
 const char* const DebugPrimitives::kDebugFontNames[kDebugFontCount] = {"debug", "arial", "arial_bold"};
 
 DrawCommand* DebugPrimitives::AddDebugCommand(RenderContext& context, const void* source, uint32_t indexBuffer,
-                                           uint16_t kind, uint32_t primitiveCount, uint32_t firstVertex,
-                                           BlendMode blend, const Matrix4* matrix) {
+                                              uint16_t kind, uint32_t primitiveCount, uint32_t firstVertex,
+                                              BlendMode blend, const Matrix4* matrix) {
   DrawCommand* command = recorder.AddCommand(context, kDebugSlot, source, 0);
   command->indexBuffer = indexBuffer;
   command->vertexBuffer = context.vertexBuffer;
@@ -48,13 +48,14 @@ VertexDebug* DebugPrimitives::DebugLines(RenderContext& context, uint32_t lineCo
   // The line buffer holds 1024 lines: longer lists become several commands.
   for (uint32_t done = 0; done < lineCount; done += StaticIndexData::kLineCount) {
     const uint32_t count = std::min(lineCount - done, StaticIndexData::kLineCount);
-    AddDebugCommand(context, nullptr, tables.LineIndexBuffer(), kPrimitiveLines, count, first + done * 2, kBlendNone, nullptr);
+    AddDebugCommand(context, nullptr, tables.LineIndexBuffer(), kPrimitiveLines, count, first + done * 2, kBlendNone,
+                    nullptr);
   }
   return vertices;
 }
 
 void DebugPrimitives::DebugArrow(RenderContext& context, Vector2 from, Vector2 to, float headSize, const Color& color,
-                              const void* source) {
+                                 const void* source) {
   uint32_t first = 0;
   VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, 6);
   if (!v) return;
@@ -74,7 +75,7 @@ void DebugPrimitives::DebugArrow(RenderContext& context, Vector2 from, Vector2 t
 }
 
 void DebugPrimitives::DebugRect(RenderContext& context, float x0, float x1, float y0, float y1, const Color colors[4],
-                             const Matrix4* matrix, const void* source) {
+                                const Matrix4* matrix, const void* source) {
   uint32_t first = 0;
   VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, 4);
   if (!v) return;
@@ -87,7 +88,7 @@ void DebugPrimitives::DebugRect(RenderContext& context, float x0, float x1, floa
 }
 
 void DebugPrimitives::DebugRectOutline(RenderContext& context, float x0, float x1, float y0, float y1,
-                                    const Color& color, const Matrix4* matrix, const void* source) {
+                                       const Color& color, const Matrix4* matrix, const void* source) {
   uint32_t first = 0;
   VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, 4);
   if (!v) return;
@@ -100,7 +101,7 @@ void DebugPrimitives::DebugRectOutline(RenderContext& context, float x0, float x
 }
 
 void DebugPrimitives::DebugCircle(RenderContext& context, Vector2 center, float radius, const Color& color,
-                               const Matrix4* matrix, const void* source) {
+                                  const Matrix4* matrix, const void* source) {
   uint32_t first = 0;
   VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, kCircleLines * 2);
   if (!v) return;
@@ -113,14 +114,16 @@ void DebugPrimitives::DebugCircle(RenderContext& context, Vector2 center, float 
 }
 
 void DebugPrimitives::DebugDisc(RenderContext& context, Vector2 center, float radius, const Color& color,
-                             const Matrix4* matrix, const void* source) {
+                                const Matrix4* matrix, const void* source) {
   uint32_t first = 0;
   VertexDebug* v = recorder.AllocVertices<VertexDebug>(context, first, kDiscTriangles + 2);
   if (!v) return;
   const uint32_t packed = PackVertexColor(color);
   SetVertex(v[0], center, packed);
-  for (uint32_t i = 0; i <= kDiscTriangles; ++i) SetVertex(v[i + 1], OnCircle(center, radius, i, kDiscTriangles), packed);
-  AddDebugCommand(context, source, tables.FanIndexBuffer(), kPrimitiveTriangles, kDiscTriangles, first, kBlendBlended, matrix);
+  for (uint32_t i = 0; i <= kDiscTriangles; ++i)
+    SetVertex(v[i + 1], OnCircle(center, radius, i, kDiscTriangles), packed);
+  AddDebugCommand(context, source, tables.FanIndexBuffer(), kPrimitiveTriangles, kDiscTriangles, first, kBlendBlended,
+                  matrix);
 }
 
 void DebugPrimitives::DebugPolygon(RenderContext& context, const Vector2* points, uint32_t count, const Color& color) {
@@ -135,7 +138,7 @@ void DebugPrimitives::DebugPolygon(RenderContext& context, const Vector2* points
 }
 
 void DebugPrimitives::DebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y,
-                             const Color& color, const Matrix4* matrix, const char* format, ...) {
+                                const Color& color, const Matrix4* matrix, const char* format, ...) {
   if (!debugTextDrawer || font >= kDebugFontCount) return;
   char text[1024];
   va_list args;

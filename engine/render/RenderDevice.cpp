@@ -146,7 +146,6 @@ void RenderDevice::DestroyContext(RenderContext& context) {
   context.vertexCapacity = context.vertexUsed = context.indexUsed = 0;
 }
 
-
 void RenderDevice::SetFrameState() {
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
@@ -229,8 +228,7 @@ void RenderDevice::ExecuteFrame(RenderContext& context, uint32_t framebuffer, in
   cache.SetCounters(nullptr);
 }
 
-void RenderDevice::SetSlotScissor(const RenderContext& context, const RenderTargetSlot& slot,
-                                  const int viewport[4]) {
+void RenderDevice::SetSlotScissor(const RenderContext& context, const RenderTargetSlot& slot, const int viewport[4]) {
   if (context.modeFlags & kRenderModePicking) {
     const IntRect& pick = context.pickingRect;
     glEnable(GL_SCISSOR_TEST);
@@ -334,7 +332,8 @@ void RenderDevice::IssueCommand(RenderContext& context, uint32_t slotIndex, cons
   cache.SetTextureEnvMode(envMode);
   static const Matrix4 kIdentity;
   const bool knownMatrix = command.matrix < context.matrices.Count();
-  cache.SetModelMatrix(knownMatrix ? command.matrix : 0, knownMatrix ? context.matrices[command.matrix].m : kIdentity.m);
+  cache.SetModelMatrix(knownMatrix ? command.matrix : 0,
+                       knownMatrix ? context.matrices[command.matrix].m : kIdentity.m);
   cache.SetVertexArrays(command.vertexFormat, format, command.firstVertex);
 
   // 7. Draw.
@@ -346,10 +345,9 @@ void RenderDevice::IssueCommand(RenderContext& context, uint32_t slotIndex, cons
 }
 
 uint32_t RenderDevice::CreateTexture(int width, int height, int channels, int bitsPerPixel, bool luminance,
-                                     const void* pixels, int mipCount, bool clamp, bool mipmaps,
-                                     uint32_t pixelType) {
-  if (width <= 0 || height <= 0 || (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
-                                    bitsPerPixel != 32)) {
+                                     const void* pixels, int mipCount, bool clamp, bool mipmaps, uint32_t pixelType) {
+  if (width <= 0 || height <= 0 ||
+      (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
     Log(kLogRender, kLogError, "RenderSystem: cannot create a %dx%d texture of %d bits per pixel\n", width, height,
         bitsPerPixel);
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/resources/Resource.h"
 #include "core/Polygon.h"
+#include "engine/resources/Resource.h"
 
 // A polygon outline from a shape description file; its reference calls only count.
 class CResourceShape : public CResource {

@@ -5,9 +5,9 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/BoundsRect.h"
 #include "engine/render/DebugDrawSink.h"
 #include "engine/render/DrawContext.h"
+#include "engine/scene/BoundsRect.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityPlacable, &CEntityPlacable::Declare)
 

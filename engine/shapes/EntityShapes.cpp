@@ -5,12 +5,12 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/BoundsRect.h"
 #include "engine/render/DebugDrawSink.h"
 #include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyPolygon.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/resources/ResourceShape.h"
+#include "engine/scene/BoundsRect.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityShapeBase, nullptr)
 VG_DEFINE_REFLECTED_CLASS(CEntityShapeRect, &CEntityShapeRect::Declare)

@@ -3,9 +3,9 @@
 #include <cfloat>
 #include <cstdint>
 
+#include "core/Polygon.h"
 #include "engine/resources/ResourceRef.h"
 #include "engine/scene/EntityPlacable.h"
-#include "core/Polygon.h"
 
 class CResourceShape;
 

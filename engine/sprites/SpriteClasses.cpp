@@ -6,11 +6,11 @@
 #include "engine/sprites/EntitySpriteModifier.h"
 #include "engine/sprites/EntitySpriteModifierAnimate.h"
 #include "engine/sprites/EntitySpriteModifierColor.h"
-#include "engine/sprites/EntitySpriteModifierPosition.h"
 #include "engine/sprites/EntitySpriteModifierNoisePin.h"
 #include "engine/sprites/EntitySpriteModifierNoiseScale.h"
-#include "engine/sprites/EntitySpriteModifierUVs.h"
+#include "engine/sprites/EntitySpriteModifierPosition.h"
 #include "engine/sprites/EntitySpriteModifierSubdivide.h"
+#include "engine/sprites/EntitySpriteModifierUVs.h"
 
 namespace {
 

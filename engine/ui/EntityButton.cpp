@@ -8,10 +8,10 @@
 #include "core/reflection/Properties.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventScript.h"
-#include "engine/stage/EntityScene.h"
+#include "engine/events/InputEvents.h"
 #include "engine/render/DebugDrawSink.h"
 #include "engine/render/DrawContext.h"
-#include "engine/events/InputEvents.h"
+#include "engine/stage/EntityScene.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityButton, &CEntityButton::Declare)
 

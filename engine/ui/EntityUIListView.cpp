@@ -6,12 +6,12 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderContext.h"
 #include "engine/scene/BoundsRect.h"
-#include "engine/scene/EntityRenderable.h"
 #include "engine/scene/EntityQueries.h"
+#include "engine/scene/EntityRenderable.h"
 #include "engine/stage/EntitySceneUI.h"
-#include "engine/render/DrawContext.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityUIListView, &CEntityUIListView::Declare)
 

@@ -11,12 +11,12 @@
 #include "app/StateTransition.h"
 #include "core/ConVars.h"
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceLoaders.h"
 #include "engine/resources/ResourceRegistry.h"
-#include "engine/animation/AnimationClasses.h"
-#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/shapes/ShapeClasses.h"
 #include "engine/stage/StageClasses.h"
@@ -36,7 +36,9 @@ const char* const kFadeTemplate =
 class SceneFadeDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(),
+                            SceneClassProviders(), AnimationClassProviders(), StageClassProviders(),
+                            ShapeClassProviders(), UiClassProviders()});
     savedAsync = fs_async.intValue;
     savedDt = g_frameClock.dt;
     files.AddResourcePath(data.Path().c_str());

@@ -9,23 +9,23 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/SceneTemplateSource.h"
 #include "app/ResourceTemplateSource.h"
+#include "app/SceneTemplateSource.h"
 #include "app/StateTransition.h"
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventClasses.h"
 #include "engine/events/EventScript.h"
 #include "engine/filesystem/FileSystem.h"
+#include "engine/render/RenderContext.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceLoaders.h"
 #include "engine/resources/ResourceRegistry.h"
-#include "engine/render/RenderContext.h"
-#include "engine/stage/EntityCamera.h"
 #include "engine/scene/EntityRenderable.h"
-#include "engine/events/Event.h"
-#include "engine/animation/AnimationClasses.h"
-#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/EntityCamera.h"
 #include "engine/stage/StageClasses.h"
 #include "engine/ui/EntityButton.h"
 #include "engine/ui/UiClasses.h"
@@ -72,7 +72,9 @@ class CommandState : public SceneState {
 class SceneStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(),
+                            SceneClassProviders(), AnimationClassProviders(), StageClassProviders(),
+                            ShapeClassProviders(), UiClassProviders()});
     game.Init("");
     game.SetTransition(std::make_unique<StateTransition>(game));
     g_game = &game;

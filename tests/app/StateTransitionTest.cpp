@@ -15,8 +15,8 @@
 #include "app/FrameClock.h"
 #include "app/Game.h"
 #include "core/ConVars.h"
-#include "engine/scene/Entity.h"
 #include "engine/events/Event.h"
+#include "engine/scene/Entity.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

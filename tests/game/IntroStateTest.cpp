@@ -13,14 +13,14 @@
 #include "app/SceneTemplateSource.h"
 #include "app/StateTransition.h"
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
 #include "engine/animation/PropertyController.h"
+#include "engine/events/EventClasses.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/resources/ResourceClasses.h"
-#include "engine/stage/EntityScene.h"
-#include "engine/animation/AnimationClasses.h"
-#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/stage/StageClasses.h"
 #include "tests/support/LogCapture.h"
 
@@ -50,7 +50,9 @@ class OneShotTemplates : public SceneTemplateSource {
 class IntroStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(),
+                            SceneClassProviders(), AnimationClassProviders(), StageClassProviders(),
+                            ShapeClassProviders()});
     game.Init("");
     game.SetTransition(std::make_unique<StateTransition>(game));
     g_game = &game;

@@ -17,7 +17,9 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-bool IsTokenChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '/' || c == '.' || c == '*'; }
+bool IsTokenChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '/' || c == '.' || c == '*';
+}
 
 // The text from offset to the end of its paragraph (a blank line).
 std::string Paragraph(const std::string& text, size_t offset) {
@@ -50,7 +52,7 @@ std::vector<PathWord> PathWords(const std::string& text, const std::vector<std::
     size_t end = i;
     while (end < text.size() && IsTokenChar(text[end])) ++end;
     std::string word = text.substr(i, end - i);
-    while (!word.empty() && word.back() == '.' ) word.pop_back();
+    while (!word.empty() && word.back() == '.') word.pop_back();
     const size_t slash = word.find('/');
     const bool project = slash != std::string::npos &&
                          std::find(topFolders.begin(), topFolders.end(), word.substr(0, slash)) != topFolders.end();
@@ -100,7 +102,9 @@ bool MatchesPattern(const std::string& pattern, const std::string& path) {
          path.find('/', head.size()) == std::string::npos;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 class RuleBook {
  public:
@@ -203,9 +207,12 @@ FolderRule ParseFolderRule(const std::string& folder, const std::string& readme,
     }
     if (text.empty() || text[0] != ':') continue;
     for (const PathWord& word : PathWords(FirstSentence(text.substr(1)), topFolders)) {
-      if (word.path.back() != '/') statement.paths.push_back(word.path);
-      else if (word.entryPointsOnly) statement.entryFolders.push_back(word.path);
-      else statement.folders.push_back(word.path);
+      if (word.path.back() != '/')
+        statement.paths.push_back(word.path);
+      else if (word.entryPointsOnly)
+        statement.entryFolders.push_back(word.path);
+      else
+        statement.folders.push_back(word.path);
     }
     rule.statements.push_back(statement);
   }

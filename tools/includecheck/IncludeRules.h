@@ -12,10 +12,10 @@
 // written "May include (Name, Other):" applies to the files of those base names
 // only and the plain statement to the rest.
 struct IncludeStatement {
-  std::vector<std::string> files;          // base names without extension; empty: every other file
-  std::vector<std::string> folders;        // "core/", "engine/render/"
-  std::vector<std::string> paths;          // "engine/events/Event.h"
-  std::vector<std::string> entryFolders;   // "game/flight/": its entry points only
+  std::vector<std::string> files;         // base names without extension; empty: every other file
+  std::vector<std::string> folders;       // "core/", "engine/render/"
+  std::vector<std::string> paths;         // "engine/events/Event.h"
+  std::vector<std::string> entryFolders;  // "game/flight/": its entry points only
 };
 
 struct FolderRule {

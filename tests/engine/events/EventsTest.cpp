@@ -9,8 +9,8 @@
 #include "engine/events/EventScript.h"
 #include "engine/events/SoundEvents.h"
 #include "engine/scene/EntityRoot.h"
-#include "engine/stage/EntityScene.h"
 #include "engine/scene/SceneSeams.h"
+#include "engine/stage/EntityScene.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 
 namespace {

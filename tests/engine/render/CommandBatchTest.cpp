@@ -209,7 +209,8 @@ TEST_F(CommandBatch, VertexStreamRoundsToTheStrideAndDropsWhatDoesNotFit) {
   EXPECT_EQ(first, 3u);  // 48 bytes rounded up to 60
   EXPECT_EQ(context.vertexUsed, 80u);
 
-  EXPECT_EQ(render.Recorder().AllocVertices<VertexSprite>(context, first, RenderContext::kVertexStreamBytes / 20), nullptr);
+  EXPECT_EQ(render.Recorder().AllocVertices<VertexSprite>(context, first, RenderContext::kVertexStreamBytes / 20),
+            nullptr);
   EXPECT_EQ(render.Recorder().AllocVertices<VertexSprite>(context, first, 0xFFFFFFFFu), nullptr);
   EXPECT_EQ(first, 0u);
   EXPECT_EQ(context.vertexUsed, 80u);

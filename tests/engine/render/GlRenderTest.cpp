@@ -321,7 +321,8 @@ TEST_F(GlRender, PickingFindsTheEntityUnderAPixel) {
   c.texture0 = Texture(almostClear);
   c.source = &faint;
   Draw(c);
-  render->Debug().DebugRect(context, -32, 32, 20, 30, std::vector<Color>(4, Color(1, 1, 1, 1)).data(), nullptr, nullptr);
+  render->Debug().DebugRect(context, -32, 32, 20, 30, std::vector<Color>(4, Color(1, 1, 1, 1)).data(), nullptr,
+                            nullptr);
   Execute();
 
   const PickResult onLeft = render->Device().PickSource(context, 10, 32);
@@ -371,7 +372,8 @@ TEST_F(GlRender, TexturesOfEachPixelFormatDrawTheirColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const uint32_t name = render->Device().CreateTexture(1, 1, c.channels, c.bitsPerPixel, c.luminance, c.pixels, 1, false, false);
+    const uint32_t name =
+        render->Device().CreateTexture(1, 1, c.channels, c.bitsPerPixel, c.luminance, c.pixels, 1, false, false);
     ASSERT_NE(name, 0u);
     textures.push_back(name);
     render->Recorder().BeginFrame(context, kSize, kSize);

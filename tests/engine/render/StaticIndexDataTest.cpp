@@ -132,7 +132,8 @@ TEST(StaticIndexData, VertexFormatsKeepTheirIdsAndReuseEqualEntries) {
   EXPECT_EQ(render.Tables().DebugFormat(), 4);
   EXPECT_EQ(render.Tables().GetVertexFormat(render.Tables().Format3D()).stride, 24u);
   const VertexFormat sprite = SpriteVertexFormat();
-  EXPECT_EQ(render.Tables().RegisterVertexFormat(sprite.stride, sprite.enable, sprite.setup), render.Tables().SpriteFormat());
+  EXPECT_EQ(render.Tables().RegisterVertexFormat(sprite.stride, sprite.enable, sprite.setup),
+            render.Tables().SpriteFormat());
   EXPECT_EQ(render.Tables().GetVertexFormat(999).setup, nullptr);
 }
 

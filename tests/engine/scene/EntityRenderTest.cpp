@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "core/reflection/ClassDescriptor.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/EntityBounds.h"
 #include "engine/scene/EntityRenderable.h"
 #include "engine/scene/RenderList.h"
 #include "tests/engine/scene/SceneTestSupport.h"
-#include "engine/render/DrawContext.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <vector>
 
+#include "engine/render/DrawContext.h"
+#include "engine/scene/EntityRenderTarget.h"
+#include "engine/scene/RenderList.h"
 #include "engine/stage/EntityCamera.h"
 #include "engine/stage/EntityParallax.h"
-#include "engine/scene/EntityRenderTarget.h"
 #include "engine/stage/EntityScene.h"
 #include "engine/stage/EntitySceneParallax.h"
-#include "engine/scene/RenderList.h"
 #include "tests/engine/scene/SceneTestSupport.h"
-#include "engine/render/DrawContext.h"
 
 namespace {
 

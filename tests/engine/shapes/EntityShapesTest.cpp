@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "engine/render/DebugDrawSink.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/BoundsRect.h"
 #include "engine/scene/SceneSeams.h"
 #include "engine/shapes/EntityShapes.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 #include "tests/support/LogCapture.h"
-#include "engine/render/DebugDrawSink.h"
-#include "engine/render/DrawContext.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/BoundsRect.h"
-#include "engine/sprites/EntitySpriteModifierUVs.h"
 #include "engine/sprites/EntitySpriteModifierSubdivide.h"
+#include "engine/sprites/EntitySpriteModifierUVs.h"
 #include "tests/engine/sprites/SpriteTestSupport.h"
 #include "tests/support/LogCapture.h"
 

@@ -8,10 +8,10 @@
 #include "engine/resources/ResourceSpriteAnim.h"
 #include "engine/sprites/EntityControlPoint.h"
 #include "engine/sprites/EntitySpriteModifierAnimate.h"
-#include "engine/sprites/EntitySpriteModifierPosition.h"
 #include "engine/sprites/EntitySpriteModifierColor.h"
 #include "engine/sprites/EntitySpriteModifierNoisePin.h"
 #include "engine/sprites/EntitySpriteModifierNoiseScale.h"
+#include "engine/sprites/EntitySpriteModifierPosition.h"
 #include "engine/sprites/EntitySpriteModifierUVs.h"
 #include "tests/engine/sprites/SpriteTestSupport.h"
 

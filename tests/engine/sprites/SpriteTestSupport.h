@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceRegistry.h"
@@ -13,7 +14,6 @@
 #include "engine/sprites/EntitySprite.h"
 #include "engine/sprites/SpriteClasses.h"
 #include "tests/engine/scene/SceneTestSupport.h"
-#include "engine/render/DrawContext.h"
 
 // A render system with a frame context (headless unless a subclass makes it
 // live), sprite resources over white pages created on it, and an entity tree
@@ -22,8 +22,9 @@ class SpriteTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    RegisterClassesInOrder(
-        {CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), SpriteClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(),
+                            SceneClassProviders(), AnimationClassProviders(), StageClassProviders(),
+                            ShapeClassProviders(), SpriteClassProviders()});
     if (!render.Live()) render.InitHeadless();
     ResourceRegistry::Instance().SetRenderSystem(&render);
     render.Device().CreateContext(context);

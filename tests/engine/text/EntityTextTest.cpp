@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "engine/render/DrawContext.h"
 #include "engine/text/DebugTextRenderer.h"
 #include "tests/engine/text/TextTestSupport.h"
 #include "tests/support/LogCapture.h"
-#include "engine/render/DrawContext.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST_F(EntityTextTest, RenderSystemDebugTextGoesThroughTheTextLayout) {
   EXPECT_EQ(fontResource->LoadCount(), 2);  // the drawer holds its own references
   render.Debug().SetDebugTextDrawer(&drawer);
   render.Debug().DebugText(context, 0, 1, 10, 20, Color(1, 1, 1, 1), nullptr, "%s%d", "a", 0);  // no '0' glyph
-  render.Debug().DebugText(context, 1, 1, 0, 0, Color(1, 1, 1, 1), nullptr, "aa");  // an empty font index
+  render.Debug().DebugText(context, 1, 1, 0, 0, Color(1, 1, 1, 1), nullptr, "aa");              // an empty font index
   ASSERT_EQ(CommandCount(), 1u);
   EXPECT_EQ(Command(0).layer, kDebugLayer);
   EXPECT_EQ(Command(0).primitiveCount, 2);

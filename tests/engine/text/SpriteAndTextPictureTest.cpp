@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/RenderList.h"
 #include "engine/sprites/EntitySprite.h"
 #include "tests/engine/render/GlTestWindow.h"
 #include "tests/engine/text/TextTestSupport.h"
-#include "engine/render/DrawContext.h"
 
 namespace {
 constexpr int kWidth = 128;

@@ -1,12 +1,12 @@
 #include "engine/ui/EntityUIListView.h"
 
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderContext.h"
+#include "engine/scene/RenderList.h"
 #include "engine/stage/EntityScene.h"
 #include "engine/stage/EntitySceneUI.h"
-#include "engine/scene/RenderList.h"
 #include "engine/ui/PointerRouter.h"
 #include "tests/engine/ui/UiTestSupport.h"
-#include "engine/render/DrawContext.h"
 
 namespace {
 
