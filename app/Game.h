@@ -87,7 +87,6 @@ class Game : public StateStack {
 
   GameState* TopState() const override { return stateStack.Empty() ? nullptr : stateStack[stateStack.Count() - 1]; }
   uint32_t StateCount() const override { return stateStack.Count(); }
-  GameState* StateAt(uint32_t index) const override { return index < stateStack.Count() ? stateStack[index] : nullptr; }
   void PushState(GameState* state) override { stateStack.Append(state); }
   void PopState() override;
   void LockInput() override { ++inputLock; }

@@ -12,8 +12,6 @@ class StateStack {
   virtual ~StateStack() = default;
   virtual GameState* TopState() const = 0;
   virtual uint32_t StateCount() const = 0;
-  // The state at index (0 is the bottom), or null outside the stack.
-  virtual GameState* StateAt(uint32_t index) const = 0;
   virtual void PushState(GameState* state) = 0;
   // Takes the top state off; nothing on an empty stack.
   virtual void PopState() = 0;
