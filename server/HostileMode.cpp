@@ -51,8 +51,6 @@ void PutUint32(std::string& bytes, size_t offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// A blob whose header is as the game writes it, over a payload that inflates
-// far beyond any run's size.
 std::string BuildInflateBombBlob() {
   const std::string payload = DeflateZeros(64u << 20, 15);
   std::string blob(60, '\0');
@@ -65,10 +63,6 @@ std::string BuildInflateBombBlob() {
   return blob + payload;
 }
 
-const std::string& InflateBombBlob() {
-  static const std::string blob = BuildInflateBombBlob();
-  return blob;
-}
 
 std::string RandomBytes(size_t count) {
   std::string bytes(count, '\0');
@@ -77,6 +71,11 @@ std::string RandomBytes(size_t count) {
 }
 
 }  // namespace
+
+const std::string& HostileMode::InflateBombBlob() {
+  static const std::string blob = BuildInflateBombBlob();
+  return blob;
+}
 
 std::optional<HostileMode::Kind> HostileMode::Parse(const std::string& name) {
   for (size_t i = 0; i < std::size(kNames); ++i)

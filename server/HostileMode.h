@@ -30,6 +30,9 @@ class HostileMode {
   static constexpr int kSlowSeconds = 30;
 
   static std::optional<Kind> Parse(const std::string& name);
+  // A blob with a header as the game writes it over a payload that inflates to
+  // 64 MiB, far beyond any run (built once).
+  static const std::string& InflateBombBlob();
 
   // stopping ends a slow wait early when the server stops.
   HostileMode(Kind kind, const std::atomic<bool>& stopping);
