@@ -137,11 +137,13 @@ std::vector<BoardEntry> ServerStore::GlobalBoard(int level, int limit) {
 
 std::vector<BoardEntry> ServerStore::FriendsBoard(int level, const std::vector<std::string>& sids, int limit) {
   if (sids.empty()) return {};
-  const std::string sql = std::string(kBoardColumns) +
-                          "WHERE b.level = ? AND u.sid IN (SELECT value FROM json_each(?))"
-                          " ORDER BY b.time, b.run LIMIT ?";
+  // From the few friends to their bests, never through the whole board.
+  const char* sql =
+      "SELECT b.uid, u.name, b.ts, b.level, b.time FROM users u CROSS JOIN bests b"
+      " ON b.uid = u.uid AND b.level = ? WHERE u.sid IN (SELECT value FROM json_each(?))"
+      " ORDER BY b.time, b.run LIMIT ?";
   const std::string sidsJson = JsonArrayOf(sids);
-  return ReadBoard(sql.c_str(), level, &sidsJson, limit);
+  return ReadBoard(sql, level, &sidsJson, limit);
 }
 
 std::optional<std::string> ServerStore::BestReplay(const std::string& uid, int level) {
@@ -203,7 +205,9 @@ std::vector<AnalyticsHit> ServerStore::Hits(const std::string& clientId, int lim
 
 bool ServerStore::StorePicture(const std::string& fbid, const std::string& contentType, const std::string& bytes,
                                int64_t now) {
-  const std::string etag = "\"" + DigestToHex(Sha1(bytes.data(), bytes.size())) + "\"";
+  std::string etag = DigestToHex(Sha1(bytes.data(), bytes.size()));
+  etag.insert(etag.begin(), '"');
+  etag.push_back('"');
   std::lock_guard guard(lock);
   return database.Transaction([&] {
     SqlStatement upsert(database.Handle(),

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <regex>
@@ -260,6 +266,27 @@ TEST(ServerEndpoints, EachAddressIsRateLimited) {
   std::vector<int> statuses;
   for (int i = 0; i < 5; ++i) statuses.push_back(server.Client().Get("/global/1/101.json")->status);
   EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429}));
+}
+
+TEST(ServerEndpoints, ConnectionThatSendsNothingIsClosed) {
+  ServerTestFolder folder;
+  ServerSettings settings = RunningServer::NoLimits();
+  settings.timeoutSeconds = 1;
+  RunningServer server(folder, settings);
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(server.port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(send(socket, "GET /uid HTTP/1.1\r\n", 19, 0), 19);  // and never the rest
+  timeval wait{10, 0};
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+  const auto start = std::chrono::steady_clock::now();
+  char byte;
+  recv(socket, &byte, 1, 0);  // the server answers or closes
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  close(socket);
 }
 
 TEST(ServerEndpoints, RequestLogShowsPathsButNoQueriesOrSecrets) {
