@@ -153,6 +153,15 @@ std::set<int> MovedUids(const std::vector<TemplateEntry>& entries) {
   return moved;
 }
 
+// The first child of entries[parent] with that "m_name"; -1 when none.
+int ChildNamed(const std::vector<TemplateEntry>& entries, int parent, const char* name) {
+  for (int child : entries[parent].children) {
+    const char* childName = Text(entries[child].node, "m_name");
+    if (childName && std::strcmp(childName, name) == 0) return child;
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool LevelGeometry::Read(const std::string& templateText, std::string& error) {
@@ -182,26 +191,12 @@ bool LevelGeometry::Read(const std::string& templateText, std::string& error) {
 
   // 2. "main" is a direct child of the root; its own place is forced to the
   //    origin, so the walk starts there with the identity.
-  int mainIndex = -1;
-  for (int child : entries[0].children) {
-    const char* name = Text(entries[child].node, "m_name");
-    if (name && std::strcmp(name, "main") == 0) {
-      mainIndex = child;
-      break;
-    }
-  }
+  const int mainIndex = ChildNamed(entries, 0, "main");
   if (mainIndex < 0) {
     error = "no entity named 'main' below the root";
     return false;
   }
-  int spawnIndex = -1;
-  for (int child : entries[mainIndex].children) {
-    const char* name = Text(entries[child].node, "m_name");
-    if (name && std::strcmp(name, "spawn") == 0) {
-      spawnIndex = child;
-      break;
-    }
-  }
+  const int spawnIndex = ChildNamed(entries, mainIndex, "spawn");
   if (spawnIndex < 0) {
     error = "no entity named 'spawn' below 'main'";
     return false;

@@ -142,11 +142,11 @@ VerifyResult ReplayVerifier::VerifyPath(const CatalogLevel& catalogLevel, const 
   }
 
   // 3. The run ends in the target, where the craft stayed for the target's
-  //    time (less one frame, for where the trigger fell between frames).
+  //    time (less a frame and a sample interval, for where the trigger fell).
   if (level.targetMoves) return {RunVerdict::Accepted, durationMs, {}};
   if (!check.InTarget(WorldOf(recording.LastPoint()))) return Reject(RunVerdict::MissesTarget, durationMs, {});
   const int32_t stayFromMs =
-      durationMs - static_cast<int32_t>(level.targetTime * 1000.0f) + kLongestFrameMs;
+      durationMs - static_cast<int32_t>(level.targetTime * 1000.0f) + kLongestFrameMs + RunRecording::kSampleIntervalMs;
   for (uint32_t i = count; i-- > 0 && recording.TimeAt(i) >= stayFromMs;) {
     if (!check.InTarget(WorldOf(recording.PointAt(i))))
       return Reject(RunVerdict::LeavesTarget, durationMs,

@@ -49,8 +49,9 @@ class ReplayVerifier {
   static constexpr float kWallDistance = 16.0f;
   static constexpr float kPositionSlack = 0.125f;
   static constexpr float kMaxChordAllowance = 8.0f;
-  // Longest game frame (the frame time is clamped to 1/15 s), ms: the run may
-  // end up to one frame after the craft has stayed its time in the target.
+  // Longest game frame (the frame time is clamped to 1/15 s), ms. The trigger
+  // fires within a frame of the craft having stayed its time in the target,
+  // and the last sample may lie up to 16 ms before that frame.
   static constexpr int32_t kLongestFrameMs = 67;
 
   static VerifyResult Verify(const CatalogLevel& level, const uint8_t* blob, size_t size);
