@@ -265,8 +265,6 @@ void GameServer::UploadReplay(const httplib::Request& req, httplib::Response& re
     return;
   }
   if (!result.Accepted()) {
-    Log(kLogNet, kLogInfo, "Server: run %lld of level %d rejected: %s\n", static_cast<long long>(runId), *level,
-        reason.c_str());
     CKeyValues reply;
     reply.SetBoolAt("accepted", false);
     reply.SetStringAt("reason", reason.c_str());

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "game/replay/ReplayBlob.h"
 #include "server/HostileMode.h"
@@ -119,6 +121,27 @@ TEST(ServerVerification, SampleGrazingAWallIsRejectedAndOneClearOfItPasses) {
       EXPECT_EQ(result.verdict, RunVerdict::ThroughWall);
     }
   }
+}
+
+// Runs flown in the game on levels made by the level compiler: each is
+// accepted on its own level, and the path of one is rejected on the other.
+TEST(ServerVerification, RunsRecordedByTheGameAreAcceptedOnTheirLevels) {
+  LevelCatalog levels(VG_SERVER_FIXTURES);
+  RunRecording recordings[2];
+  const int numbers[2] = {102, 103};
+  for (int i = 0; i < 2; ++i) {
+    std::ifstream file(std::string(VG_SERVER_FIXTURES) + "/run_0" + std::to_string(numbers[i]) + ".blob",
+                       std::ios::binary);
+    const std::string blob((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto level = levels.Find(numbers[i]);
+    ASSERT_TRUE(level);
+    const VerifyResult result =
+        ReplayVerifier::Verify(*level, reinterpret_cast<const uint8_t*>(blob.data()), blob.size());
+    EXPECT_TRUE(result.Accepted()) << numbers[i] << ": " << result.Reason();
+    ASSERT_TRUE(DecodeReplay(reinterpret_cast<const uint8_t*>(blob.data()), blob.size(), recordings[i]));
+  }
+  const VerifyResult crossed = ReplayVerifier::VerifyPath(*levels.Find(102), recordings[1], recordings[1].LastTime());
+  EXPECT_FALSE(crossed.Accepted());
 }
 
 }  // namespace
