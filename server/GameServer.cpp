@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/random.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr size_t kUidBytes = 16;
+constexpr size_t kUidLength = 16;  // characters of 6 random bits each
 constexpr size_t kSecretBytes = 32;
 constexpr size_t kMaxProfileValueLength = 64;
 constexpr int kMaxHitsListed = 1000;
@@ -41,13 +42,14 @@ bool RandomBytes(uint8_t* bytes, size_t count) {
   size_t filled = 0;
   while (filled < count) {
     const ssize_t got = getrandom(bytes + filled, count - filled, 0);
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     filled += static_cast<size_t>(got);
   }
   return true;
 }
 
-// count random bytes as text of [A-Za-z0-9_-] (6 bits per character).
+// count random characters of [A-Za-z0-9_-].
 std::optional<std::string> RandomUid(size_t count) {
   static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   std::vector<uint8_t> bytes(count);
@@ -113,7 +115,8 @@ GameServer::GameServer(ServerStore& store, LevelCatalog& levels, ServerSettings 
     : store(store),
       levels(levels),
       settings(std::move(settings)),
-      limiter(this->settings.requestsPerSecond, this->settings.requestBurst) {
+      limiter(this->settings.requestsPerSecond, this->settings.requestBurst),
+      hitLimiter(this->settings.requestsPerSecond * kHitRateFactor, this->settings.requestBurst * kHitRateFactor) {
   if (IsHttps())
     http = std::make_unique<httplib::SSLServer>(this->settings.certFile.c_str(), this->settings.keyFile.c_str());
   else
@@ -181,7 +184,8 @@ void GameServer::Route() {
 }
 
 bool GameServer::PreRoute(const httplib::Request& req, httplib::Response& res) {
-  if (!limiter.Allow(req.remote_addr, SteadySeconds())) {
+  RateLimiter& bucket = req.path == "/collect" ? hitLimiter : limiter;
+  if (!bucket.Allow(req.remote_addr, SteadySeconds())) {
     res.set_header("Retry-After", "1");
     ReplyError(res, 429, "too many requests");
     return true;
@@ -215,7 +219,7 @@ std::optional<std::string> GameServer::SignedBy(const httplib::Request& req, htt
 void GameServer::Register(const httplib::Request&, httplib::Response& res) {
   const std::optional<std::string> secret = RandomSecret();
   for (int attempt = 0; secret && attempt < 4; ++attempt) {
-    const std::optional<std::string> uid = RandomUid(kUidBytes);
+    const std::optional<std::string> uid = RandomUid(kUidLength);
     if (!uid || !store.CreateUser(*uid, *secret, Now())) continue;
     CKeyValues reply;
     reply.SetStringAt("uid", uid->c_str());

@@ -41,6 +41,8 @@ class GameServer {
   static constexpr size_t kMaxRejectedBlobBytes = 64u << 10;
   static constexpr int kBoardSize = 100;
   static constexpr size_t kMaxFriendIds = 1000;
+  // Analytics hits may come this many times as often as other requests.
+  static constexpr double kHitRateFactor = 10.0;
 
   GameServer(ServerStore& store, LevelCatalog& levels, ServerSettings settings);
   ~GameServer();
@@ -80,6 +82,9 @@ class GameServer {
   ServerSettings settings;
   std::unique_ptr<httplib::Server> http;
   RateLimiter limiter;
+  // Analytics hits have a bucket of their own: a game back online sends its
+  // queued hits one per frame.
+  RateLimiter hitLimiter;
   std::atomic<bool> stopping{false};
   std::unique_ptr<HostileMode> hostile;
 };

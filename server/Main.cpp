@@ -1,6 +1,7 @@
 // voidglide-server: the game's own server, for one player or a group of friends.
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <thread>

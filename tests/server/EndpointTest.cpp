@@ -266,6 +266,10 @@ TEST(ServerEndpoints, EachAddressIsRateLimited) {
   std::vector<int> statuses;
   for (int i = 0; i < 5; ++i) statuses.push_back(server.Client().Get("/global/1/101.json")->status);
   EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429}));
+  // A game sends its queued analytics hits one per frame once it is back online.
+  int hitsTaken = 0;
+  for (int i = 0; i < 35; ++i) hitsTaken += server.Client().Get("/collect?v=1&t=event&cid=c")->status == 200;
+  EXPECT_EQ(hitsTaken, 30);
 }
 
 TEST(ServerEndpoints, ConnectionThatSendsNothingIsClosed) {
