@@ -96,6 +96,7 @@ TEST(ServerProgram, KilledDuringUploadsKeepsEveryAnsweredRun) {
     times.push_back(run.LastTime());
   }
   std::atomic<int> answered{0};
+  std::atomic<bool> uploading{true};
   std::set<int32_t> answeredTimes;
   std::thread uploads([&] {
     const std::string signedText = "replay?uid=" + player.uid + "&level=101";
@@ -106,8 +107,9 @@ TEST(ServerProgram, KilledDuringUploadsKeepsEveryAnsweredRun) {
       answeredTimes.insert(times[k]);
       ++answered;
     }
+    uploading = false;
   });
-  while (answered < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (answered < 20 && uploading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(server.Kill(SIGKILL), -SIGKILL);
   uploads.join();
 
