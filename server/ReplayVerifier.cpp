@@ -39,13 +39,18 @@ class PathCheck {
     return static_cast<float>(1.01 * boosted * until * span) + 2.0f * ReplayVerifier::kPositionSlack;
   }
 
-  // How much nearer a wall the chord between two samples may come than the
-  // curve the craft flew.
-  float ChordAllowance(int32_t fromMs, int32_t toMs) const {
+  // How near a wall the chord between two samples of `length` units may come
+  // when the craft was at least `limit` from every wall at both samples. The
+  // game measures at its frames only, so a chord may pass a corner nearer
+  // than either end (down to sqrt(limit^2 - length^2 / 4)); and the craft flew
+  // a curve, which the chord may cut by the most a path of bounded
+  // acceleration bows out over that time.
+  float ChordLimit(float limit, float length, int32_t fromMs, int32_t toMs) const {
     const double span = (toMs - fromMs + 1) / 1000.0;
     const double bow = level.sharpTurns ? Reach(fromMs, toMs) / 2.0
                                         : LevelGeometry::kMaxTurnBoost * level.accelerationBound * span * span / 8.0;
-    return static_cast<float>(std::min<double>(ReplayVerifier::kMaxChordAllowance, bow));
+    const double pastCorner = std::sqrt(std::max(0.0, double(limit) * limit - double(length) * length / 4.0));
+    return static_cast<float>(std::max(0.0, pastCorner - std::min<double>(ReplayVerifier::kMaxChordAllowance, bow)));
   }
 
   // Smallest distance from [a, b] to a standing wall whose outline can lie
@@ -132,9 +137,9 @@ VerifyResult ReplayVerifier::VerifyPath(const CatalogLevel& catalogLevel, const 
     if (pointDistance < wallLimit)
       return Reject(RunVerdict::ThroughWall, durationMs,
                     Format("sample %.0f is %.2f units from a wall", i, pointDistance));
-    const float chordLimit = wallLimit - check.ChordAllowance(previousMs, ms);
+    const float chordLimit = check.ChordLimit(wallLimit, flown, previousMs, ms);
     const float chordDistance = i == 0 ? kWallDistance : check.WallDistance(previous, point, kWallDistance);
-    if (chordDistance < chordLimit)
+    if (chordDistance < chordLimit || chordDistance <= 0.0f)
       return Reject(RunVerdict::ThroughWall, durationMs,
                     Format("samples %.0f to %.0f pass %.2f units from a wall", i - 1, i, chordDistance));
     previous = point;

@@ -41,9 +41,11 @@ struct VerifyResult {
 //
 // Tolerances: positions are stored truncated to 1/16 unit, so a sample may lie
 // up to kPositionSlack nearer a wall (or outside the target) than the craft
-// was. Between two samples the craft flies a curve, not the chord; the chord
-// may come nearer a wall by the most a path of bounded acceleration can bow
-// out over that time (3A dt^2 / 8), never more than kMaxChordAllowance.
+// was. The game measures the wall distance at its frames only: the chord
+// between two samples may pass a corner nearer than both ends, and the craft
+// flew a curve, which the chord may cut by the most a path of bounded
+// acceleration can bow out over that time (3A dt^2 / 8, at most
+// kMaxChordAllowance). A chord that crosses a wall is always rejected.
 class ReplayVerifier {
  public:
   static constexpr float kWallDistance = 16.0f;

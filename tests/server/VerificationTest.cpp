@@ -123,6 +123,37 @@ TEST(ServerVerification, SampleGrazingAWallIsRejectedAndOneClearOfItPasses) {
   }
 }
 
+// The game measures the wall distance at its frames: a chord between two
+// samples may pass a corner nearer than 16 units when both ends are clear.
+TEST(ServerVerification, ChordPastACornerCountsItsEndsAndAChordThroughAWallNever) {
+  ServerTestFolder folder;
+  LevelCatalog levels(folder.DataDir());
+  const auto level = levels.Find(kDividedLevel);
+  ASSERT_TRUE(level);
+  struct PassCase {
+    std::vector<float> xs;  // of the samples of a pass over the divider's top (x -1..1, y 200)
+    float y;
+    int32_t stepMs;
+    bool accepted;
+  };
+  // At y 214.5 the samples at x = -8 and 8 lie 16.1 from the corners, the chord
+  // between them 14.5 from the top edge. At y 150 the chord cuts through the divider.
+  const PassCase passes[] = {{{-56, -40, -24, -8, 8, 24, 40, 56}, 214.5f, 80, true}, {{-60, 60}, 150.0f, 400, false}};
+  for (const PassCase& pass : passes) {
+    RunRecording run = FlightPath({-300, 0}, {pass.xs.front() - 16.0f, pass.y}, 40.0f, 0);
+    for (float x : pass.xs)
+      run.AppendRaw(run.LastTime() + pass.stepMs, {static_cast<int32_t>(x * 16.0f), static_cast<int32_t>(pass.y * 16.0f)});
+    const RunRecording last = FlightPath(Vector2(run.LastPoint().x / 16.0f, pass.y), {350, 0}, 40.0f, 3200);
+    const int32_t offset = run.LastTime();
+    for (uint32_t i = 0; i < last.SampleCount(); ++i) run.AppendRaw(offset + last.TimeAt(i), last.PointAt(i));
+    const VerifyResult result = ReplayVerifier::VerifyPath(*level, run, run.LastTime());
+    EXPECT_EQ(result.Accepted(), pass.accepted) << pass.y << ": " << result.Reason();
+    if (!pass.accepted) {
+      EXPECT_EQ(result.verdict, RunVerdict::ThroughWall);
+    }
+  }
+}
+
 // Runs flown in the game on levels made by the level compiler: each is
 // accepted on its own level, and the path of one is rejected on the other.
 TEST(ServerVerification, RunsRecordedByTheGameAreAcceptedOnTheirLevels) {
