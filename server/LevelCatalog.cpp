@@ -18,6 +18,16 @@ std::string LevelCatalog::TemplatePath(int number) const {
   return dataDir + "/" + name;
 }
 
+std::optional<std::string> LevelCatalog::ReadTemplate(const std::string& name) const {
+  // Template names are base names: nothing that could leave the templates folder.
+  if (name.empty() || name.size() > 64 ||
+      name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos)
+    return std::nullopt;
+  std::ifstream file(dataDir + "/templates/" + name + ".dat", std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 std::shared_ptr<const CatalogLevel> LevelCatalog::Find(int number) {
   if (!IsLevelNumber(number)) return nullptr;
   const std::string path = TemplatePath(number);
@@ -44,7 +54,7 @@ std::shared_ptr<const CatalogLevel> LevelCatalog::Find(int number) {
     Log(kLogNet, kLogError, "Levels: unable to read '%s'\n", path.c_str());
     return nullptr;
   }
-  if (!level->geometry.Read(bytes, error)) {
+  if (!level->geometry.Read(bytes, error, [this](const std::string& name) { return ReadTemplate(name); })) {
     Log(kLogNet, kLogError, "Levels: '%s': %s\n", path.c_str(), error.c_str());
     return nullptr;
   }
@@ -56,7 +66,7 @@ std::shared_ptr<const CatalogLevel> LevelCatalog::Find(int number) {
   if (geometry.targetMoves)
     Log(kLogNet, kLogWarning, "Levels: level %d: the target is animated; runs are not checked against it\n", number);
   if (geometry.nestedTemplates > 0)
-    Log(kLogNet, kLogWarning, "Levels: level %d: %d nested templates are not looked into\n", number,
+    Log(kLogNet, kLogWarning, "Levels: level %d: %d nested templates were not found\n", number,
         geometry.nestedTemplates);
   cached.level = level;
   return cached.level;

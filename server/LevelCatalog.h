@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/Digest.h"
@@ -30,6 +31,9 @@ class LevelCatalog {
   std::shared_ptr<const CatalogLevel> Find(int number);
 
  private:
+  // A template of the folder by its name, for the levels' nested templates.
+  std::optional<std::string> ReadTemplate(const std::string& name) const;
+
   struct Cached {
     std::shared_ptr<const CatalogLevel> level;
     int64_t modified = -1;  // file time in nanoseconds when read

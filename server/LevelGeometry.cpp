@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "core/KeyValues.h"
@@ -64,9 +65,13 @@ int UidOfPath(const char* path) {
   return *end == '\0' && uid > 0 && uid <= 65535 ? static_cast<int>(uid) : -1;
 }
 
-Matrix3 LocalTransform(const CKeyValues* node) {
-  return Matrix3::FromTransform(VectorOf(node, "m_position", {}), FloatOf(node, "m_rotation", 0.0f),
-                                VectorOf(node, "m_scale", {1.0f, 1.0f}));
+// The node's place; keys it does not set come from fallback (a nested
+// template's root, whose entry's own keys win).
+Matrix3 LocalTransform(const CKeyValues* node, const CKeyValues* fallback = nullptr) {
+  auto source = [&](const char* key) { return fallback && !Text(node, key) ? fallback : node; };
+  return Matrix3::FromTransform(VectorOf(source("m_position"), "m_position", {}),
+                                FloatOf(source("m_rotation"), "m_rotation", 0.0f),
+                                VectorOf(source("m_scale"), "m_scale", {1.0f, 1.0f}));
 }
 
 Outline WorldOutline(const CKeyValues* node, const Matrix3& world) {
@@ -80,19 +85,85 @@ Outline WorldOutline(const CKeyValues* node, const Matrix3& world) {
   return Outline(std::move(points));
 }
 
-// The walk over the entities below "main", each with its world transform.
+// Uids whose position, scale or rotation some controller track writes.
+std::set<int> MovedUids(const std::vector<TemplateEntry>& entries) {
+  std::set<int> moved;
+  for (const TemplateEntry& entry : entries) {
+    const CKeyValues* tracks = entry.node->FindPath("m_propertyController/m_tracks");
+    for (const CKeyValues* track = tracks ? tracks->FirstChild() : nullptr; track; track = track->Next()) {
+      const char* offset = Text(track, "m_offset");
+      const int property = offset ? std::atoi(offset) : -1;
+      if (property < kFirstTransformProperty || property > kLastTransformProperty) continue;
+      const char* object = Text(track, "m_object");
+      const int uid = object && std::strcmp(object, ".") == 0 ? entry.uid : UidOfPath(object);
+      if (uid >= 0) moved.insert(uid);
+    }
+  }
+  return moved;
+}
+
+// The first child of entries[parent] with that "m_name"; -1 when none.
+int ChildNamed(const std::vector<TemplateEntry>& entries, int parent, const char* name) {
+  for (int child : entries[parent].children) {
+    const char* childName = Text(entries[child].node, "m_name");
+    if (childName && std::strcmp(childName, name) == 0) return child;
+  }
+  return -1;
+}
+
+// One template's entries: the first is the root (uid 0 for paths), the others
+// hang below the entry their "m_parent" names, in file order.
+struct TemplateIndex {
+  std::unique_ptr<CKeyValues, KeyValuesDeleter> chain;
+  std::vector<TemplateEntry> entries;
+  std::set<int> moved;
+
+  explicit TemplateIndex(const std::string& text) : chain(CKeyValues::ReadText(text.data(), text.size())) {
+    std::map<int, int> indexOfUid;
+    for (const CKeyValues* node = chain.get(); node; node = node->Next()) {
+      if (node->Type() != KeyValueType::Object) continue;
+      const char* uidText = Text(node, "m_uid");
+      const int uid = entries.empty() ? 0 : (uidText ? std::atoi(uidText) : -1);
+      if (uid >= 0) indexOfUid.emplace(uid, static_cast<int>(entries.size()));
+      entries.push_back({node, uid, {}});
+    }
+    for (size_t i = 1; i < entries.size(); ++i) {
+      const auto parent = indexOfUid.find(UidOfPath(Text(entries[i].node, "m_parent")));
+      if (parent != indexOfUid.end() && parent->second != static_cast<int>(i))
+        entries[parent->second].children.push_back(static_cast<int>(i));
+    }
+    moved = MovedUids(entries);
+  }
+};
+
+// The walk over the entities below "main", each with its world transform,
+// into nested templates as far as the loader finds them.
 class LevelReader {
  public:
-  LevelReader(std::vector<TemplateEntry>& entries, std::set<int>& movedUids, LevelGeometry& level)
-      : entries(entries), movedUids(movedUids), level(level) {}
+  static constexpr int kMaxNesting = 8;
 
-  void Walk(int index, const Matrix3& parentWorld, bool parentMoves) {
-    for (int child : entries[index].children) {
-      const CKeyValues* node = entries[child].node;
-      const Matrix3 world = LocalTransform(node) * parentWorld;
-      const bool moves = parentMoves || movedUids.count(entries[child].uid) > 0;
-      Visit(node, world, moves);
-      Walk(child, world, moves);
+  LevelReader(LevelGeometry& level, const LevelGeometry::TemplateLoader& loader) : level(level), loader(loader) {}
+
+  void Walk(const TemplateIndex& from, int index, const Matrix3& parentWorld, bool parentMoves, int depth) {
+    for (int child : from.entries[index].children) {
+      const CKeyValues* node = from.entries[child].node;
+      Matrix3 world = LocalTransform(node) * parentWorld;
+      bool moves = parentMoves || from.moved.count(from.entries[child].uid) > 0;
+      if (const char* name = Text(node, "templateName")) {
+        std::optional<std::string> text = loader && depth < kMaxNesting ? loader(name) : std::nullopt;
+        const TemplateIndex nested(text.value_or(std::string()));
+        if (nested.entries.empty()) {
+          ++level.nestedTemplates;
+        } else {
+          world = LocalTransform(node, nested.entries[0].node) * parentWorld;
+          moves = moves || nested.moved.count(0) > 0;
+          Visit(nested.entries[0].node, world, moves);
+          Walk(nested, 0, world, moves, depth + 1);
+        }
+      } else {
+        Visit(node, world, moves);
+      }
+      Walk(from, child, world, moves, depth);
     }
   }
 
@@ -100,9 +171,7 @@ class LevelReader {
 
  private:
   void Visit(const CKeyValues* node, const Matrix3& world, bool moves) {
-    if (Text(node, "templateName")) {
-      ++level.nestedTemplates;
-    } else if (IsClass(node, "CEntityZoneWall")) {
+    if (IsClass(node, "CEntityZoneWall")) {
       Outline outline = WorldOutline(node, world);
       if (moves) ++level.movingWalls;
       else if (!outline.points.empty()) level.walls.push_back(std::move(outline));
@@ -131,62 +200,21 @@ class LevelReader {
   void AddAcceleration(float amount) { level.accelerationBound += amount; }
   void MakeUnbounded() { level.accelerationBound = std::numeric_limits<float>::infinity(); }
 
-  std::vector<TemplateEntry>& entries;
-  std::set<int>& movedUids;
   LevelGeometry& level;
+  const LevelGeometry::TemplateLoader& loader;
 };
-
-// Uids whose position, scale or rotation some controller track writes.
-std::set<int> MovedUids(const std::vector<TemplateEntry>& entries) {
-  std::set<int> moved;
-  for (const TemplateEntry& entry : entries) {
-    const CKeyValues* tracks = entry.node->FindPath("m_propertyController/m_tracks");
-    for (const CKeyValues* track = tracks ? tracks->FirstChild() : nullptr; track; track = track->Next()) {
-      const char* offset = Text(track, "m_offset");
-      const int property = offset ? std::atoi(offset) : -1;
-      if (property < kFirstTransformProperty || property > kLastTransformProperty) continue;
-      const char* object = Text(track, "m_object");
-      const int uid = object && std::strcmp(object, ".") == 0 ? entry.uid : UidOfPath(object);
-      if (uid >= 0) moved.insert(uid);
-    }
-  }
-  return moved;
-}
-
-// The first child of entries[parent] with that "m_name"; -1 when none.
-int ChildNamed(const std::vector<TemplateEntry>& entries, int parent, const char* name) {
-  for (int child : entries[parent].children) {
-    const char* childName = Text(entries[child].node, "m_name");
-    if (childName && std::strcmp(childName, name) == 0) return child;
-  }
-  return -1;
-}
 
 }  // namespace
 
-bool LevelGeometry::Read(const std::string& templateText, std::string& error) {
+bool LevelGeometry::Read(const std::string& templateText, std::string& error, const TemplateLoader& loader) {
   *this = LevelGeometry();
-  std::unique_ptr<CKeyValues, KeyValuesDeleter> chain(CKeyValues::ReadText(templateText.data(), templateText.size()));
 
-  // 1. Index the entries: the first is the root (uid 0 for paths), the others
-  //    hang below the entry their "m_parent" names.
-  std::vector<TemplateEntry> entries;
-  std::map<int, int> indexOfUid;
-  for (const CKeyValues* node = chain.get(); node; node = node->Next()) {
-    if (node->Type() != KeyValueType::Object) continue;
-    const char* uidText = Text(node, "m_uid");
-    const int uid = entries.empty() ? 0 : (uidText ? std::atoi(uidText) : -1);
-    if (uid >= 0) indexOfUid.emplace(uid, static_cast<int>(entries.size()));
-    entries.push_back({node, uid, {}});
-  }
+  // 1. Index the entries.
+  const TemplateIndex level(templateText);
+  const std::vector<TemplateEntry>& entries = level.entries;
   if (entries.empty()) {
     error = "the template has no entries";
     return false;
-  }
-  for (size_t i = 1; i < entries.size(); ++i) {
-    const auto parent = indexOfUid.find(UidOfPath(Text(entries[i].node, "m_parent")));
-    if (parent != indexOfUid.end() && parent->second != static_cast<int>(i))
-      entries[parent->second].children.push_back(static_cast<int>(i));
   }
 
   // 2. "main" is a direct child of the root; its own place is forced to the
@@ -204,9 +232,8 @@ bool LevelGeometry::Read(const std::string& templateText, std::string& error) {
   spawn = LocalTransform(entries[spawnIndex].node).Translation();
 
   // 3. Walls, target and force points, depth first in file order.
-  std::set<int> moved = MovedUids(entries);
-  LevelReader reader(entries, moved, *this);
-  reader.Walk(mainIndex, Matrix3::Identity(), false);
+  LevelReader reader(*this, loader);
+  reader.Walk(level, mainIndex, Matrix3::Identity(), false, 0);
   if (!reader.foundTarget || target.points.size() < 3) {
     error = "no target zone with an outline below 'main'";
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,12 @@ class LevelGeometry {
   static constexpr float kMaxTurnBoost = 3.0f;
   static constexpr float kDefaultTargetTime = 5.0f;
 
-  // False with a reason when the text has no "main", no "spawn" below it or no target zone.
-  bool Read(const std::string& templateText, std::string& error);
+  // The text of the template of that name; none when there is none.
+  using TemplateLoader = std::function<std::optional<std::string>(const std::string& name)>;
+
+  // False with a reason when the text has no "main", no "spawn" below it or no
+  // target zone. Nested templates are read through loader (not at all without one).
+  bool Read(const std::string& templateText, std::string& error, const TemplateLoader& loader = {});
 
   Vector2 spawn;
   std::vector<Outline> walls;  // standing walls, checked against the path
@@ -36,5 +42,5 @@ class LevelGeometry {
   // Whether a twirl or a drag zone can bend the path between two samples more
   // than the acceleration bound allows (they change the velocity directly).
   bool sharpTurns = false;
-  int nestedTemplates = 0;  // nested template instances below "main", not looked into
+  int nestedTemplates = 0;  // nested template instances below "main" the loader did not find
 };

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
 
+#include "server/LevelCatalog.h"
 #include "server/LevelGeometry.h"
+#include "tests/server/ServerTestSupport.h"
 
 namespace {
 
@@ -44,6 +49,46 @@ TEST(ServerLevelGeometry, ZonesArePlacedThroughTheirParents) {
   ExpectNear(level.target.points[0], {95, -5});
   EXPECT_FLOAT_EQ(level.targetTime, LevelGeometry::kDefaultTargetTime);
   EXPECT_FLOAT_EQ(level.accelerationBound, LevelGeometry::kControlPull);
+}
+
+TEST(ServerLevelGeometry, NestedTemplatesArePlacedByTheirEntry) {
+  // A rock template: a wall one unit right of its root, the root itself at (5, 5) unless the entry says otherwise.
+  const std::map<std::string, std::string> templates = {
+      {"rock", Entry("rock", "\"className\" = \"CEntityScene\" \"m_position\" = \"5;5\"") +
+                   Entry("face", "\"className\" = \"CEntityZoneWall\" \"m_uid\" = \"2\" \"m_parent\" = \"0\""
+                                 " \"m_position\" = \"1;0\" \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }")},
+  };
+  const std::string text =
+      kHead +
+      Entry("here", "\"templateName\" = \"rock\" \"m_uid\" = \"4\" \"m_parent\" = \"0.2\" \"m_position\" = \"100;0\""
+                    " \"m_rotation\" = \"90\"") +
+      Entry("default", "\"templateName\" = \"rock\" \"m_uid\" = \"5\" \"m_parent\" = \"0.2\"") +
+      Entry("missing", "\"templateName\" = \"../secret\" \"m_uid\" = \"6\" \"m_parent\" = \"0.2\"") + kTarget;
+  LevelGeometry level;
+  std::string error;
+  ASSERT_TRUE(level.Read(text, error, [&](const std::string& name) -> std::optional<std::string> {
+    const auto found = templates.find(name);
+    return found == templates.end() ? std::nullopt : std::optional<std::string>(found->second);
+  })) << error;
+  ASSERT_EQ(level.walls.size(), 2u);
+  ExpectNear(level.walls[0].points[0], {100, 1});  // (1, 0) turned a quarter, at the entry's (100, 0)
+  ExpectNear(level.walls[1].points[0], {6, 5});    // at the template root's own (5, 5)
+  EXPECT_EQ(level.nestedTemplates, 1);
+}
+
+TEST(ServerLevelGeometry, CatalogReadsNestedTemplatesFromTheTemplatesFolderOnly) {
+  ServerTestFolder folder;
+  const std::string wall = Entry("w", "\"className\" = \"CEntityZoneWall\" \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" }");
+  std::ofstream(folder.root / "data" / "templates" / "rock.dat") << wall;
+  std::ofstream(folder.root / "data" / "outside.dat") << wall;
+  std::ofstream(folder.root / "data" / "templates" / "level_0105.dat")
+      << kHead + Entry("in", "\"templateName\" = \"rock\" \"m_uid\" = \"4\" \"m_parent\" = \"0.2\"") +
+             Entry("out", "\"templateName\" = \"../outside\" \"m_uid\" = \"5\" \"m_parent\" = \"0.2\"") + kTarget;
+  LevelCatalog levels(folder.DataDir());
+  const auto level = levels.Find(105);
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->geometry.walls.size(), 1u);
+  EXPECT_EQ(level->geometry.nestedTemplates, 1);
 }
 
 TEST(ServerLevelGeometry, AnimatedWallsAreSetApart) {
