@@ -52,6 +52,11 @@ RunRecording FlightPath(Vector2 from, Vector2 to, float acceleration, int restMs
   return recording;
 }
 
+void AppendLeg(RunRecording& run, const RunRecording& leg) {
+  const int32_t offset = run.LastTime();
+  for (uint32_t i = 0; i < leg.SampleCount(); ++i) run.AppendRaw(offset + leg.TimeAt(i), leg.PointAt(i));
+}
+
 RunRecording SpawnToTarget(int restMs) { return FlightPath({-300, 0}, {350, 0}, 40.0f, restMs); }
 
 std::string Encode(const RunRecording& recording, int digestLevel) {

@@ -28,6 +28,8 @@ std::string LevelText(int level);
 // `acceleration` toward `to` and slowing down to rest there (at the midpoint
 // the pull turns round), then resting for restMs; a sample every intervalMs.
 RunRecording FlightPath(Vector2 from, Vector2 to, float acceleration, int restMs, int intervalMs = 16);
+// Appends leg to run, its times counted from run's last sample.
+void AppendLeg(RunRecording& run, const RunRecording& leg);
 // The run straight from the spawn of the test levels to the target's centre.
 RunRecording SpawnToTarget(int restMs = 3200);
 std::string Encode(const RunRecording& recording, int digestLevel);

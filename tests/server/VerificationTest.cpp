@@ -91,12 +91,8 @@ TEST(ServerVerification, PathAroundTheMiddleWallIsAccepted) {
   ASSERT_TRUE(level);
   // Up through the gap above the divider (it ends at y = 200), then down to the target.
   RunRecording run = FlightPath({-300, 0}, {-50, 250}, 40.0f, 0);
-  const RunRecording second = FlightPath({-50, 250}, {50, 250}, 40.0f, 0);
-  const RunRecording third = FlightPath({50, 250}, {350, 0}, 40.0f, 3200);
-  for (const RunRecording* leg : {&second, &third}) {
-    const int32_t offset = run.LastTime();
-    for (uint32_t i = 0; i < leg->SampleCount(); ++i) run.AppendRaw(offset + leg->TimeAt(i), leg->PointAt(i));
-  }
+  AppendLeg(run, FlightPath({-50, 250}, {50, 250}, 40.0f, 0));
+  AppendLeg(run, FlightPath({50, 250}, {350, 0}, 40.0f, 3200));
   const VerifyResult result = ReplayVerifier::VerifyPath(*level, run, run.LastTime());
   EXPECT_TRUE(result.Accepted()) << result.Reason();
 }
@@ -112,9 +108,7 @@ TEST(ServerVerification, SampleGrazingAWallIsRejectedAndOneClearOfItPasses) {
   };
   for (const GrazeCase graze : {GrazeCase{283.0f, true}, GrazeCase{285.0f, false}}) {
     RunRecording run = FlightPath({-300, 0}, {-300, graze.y}, 60.0f, 0);
-    const RunRecording back = FlightPath({-300, graze.y}, {350, 0}, 40.0f, 3200);
-    const int32_t offset = run.LastTime();
-    for (uint32_t i = 0; i < back.SampleCount(); ++i) run.AppendRaw(offset + back.TimeAt(i), back.PointAt(i));
+    AppendLeg(run, FlightPath({-300, graze.y}, {350, 0}, 40.0f, 3200));
     const VerifyResult result = ReplayVerifier::VerifyPath(*level, run, run.LastTime());
     EXPECT_EQ(result.Accepted(), graze.accepted) << graze.y << ": " << result.Reason();
     if (!graze.accepted) {
@@ -143,9 +137,7 @@ TEST(ServerVerification, ChordPastACornerCountsItsEndsAndAChordThroughAWallNever
     RunRecording run = FlightPath({-300, 0}, {pass.xs.front() - 16.0f, pass.y}, 40.0f, 0);
     for (float x : pass.xs)
       run.AppendRaw(run.LastTime() + pass.stepMs, {static_cast<int32_t>(x * 16.0f), static_cast<int32_t>(pass.y * 16.0f)});
-    const RunRecording last = FlightPath(Vector2(run.LastPoint().x / 16.0f, pass.y), {350, 0}, 40.0f, 3200);
-    const int32_t offset = run.LastTime();
-    for (uint32_t i = 0; i < last.SampleCount(); ++i) run.AppendRaw(offset + last.TimeAt(i), last.PointAt(i));
+    AppendLeg(run, FlightPath(Vector2(run.LastPoint().x / 16.0f, pass.y), {350, 0}, 40.0f, 3200));
     const VerifyResult result = ReplayVerifier::VerifyPath(*level, run, run.LastTime());
     EXPECT_EQ(result.Accepted(), pass.accepted) << pass.y << ": " << result.Reason();
     if (!pass.accepted) {
