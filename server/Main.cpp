@@ -30,6 +30,8 @@ int Serve(GameServer& server) {
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any other thread exists
+  // A client that hangs up during a TLS write must cost its connection, not the server.
+  signal(SIGPIPE, SIG_IGN);
   const int port = server.Bind();
   if (port < 0) return 1;
   std::printf("listening on port %d\n", port);
