@@ -150,8 +150,9 @@ VerifyResult ReplayVerifier::VerifyPath(const CatalogLevel& catalogLevel, const 
   //    time (less a frame and a sample interval, for where the trigger fell).
   if (level.targetMoves) return {RunVerdict::Accepted, durationMs, {}};
   if (!check.InTarget(WorldOf(recording.LastPoint()))) return Reject(RunVerdict::MissesTarget, durationMs, {});
+  const double stayMs = std::clamp(static_cast<double>(level.targetTime) * 1000.0, 0.0, double(durationMs));
   const int32_t stayFromMs =
-      durationMs - static_cast<int32_t>(level.targetTime * 1000.0f) + kLongestFrameMs + RunRecording::kSampleIntervalMs;
+      durationMs - static_cast<int32_t>(stayMs) + kLongestFrameMs + RunRecording::kSampleIntervalMs;
   for (uint32_t i = count; i-- > 0 && recording.TimeAt(i) >= stayFromMs;) {
     if (!check.InTarget(WorldOf(recording.PointAt(i))))
       return Reject(RunVerdict::LeavesTarget, durationMs,
