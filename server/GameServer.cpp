@@ -6,12 +6,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
 
-#include "core/Digest.h"
 #include "core/KeyValues.h"
 #include "core/LogSystem.h"
-#include "game/replay/ReplayBlob.h"
 #include "server/DisplayName.h"
 #include "server/JsonReplies.h"
 #include "server/LevelCatalog.h"
