@@ -10,11 +10,12 @@
 #include "engine/stage/StageClasses.h"
 #include "engine/text/TextClasses.h"
 #include "engine/ui/UiClasses.h"
+#include "game/flight/FlightClasses.h"
 
 // The program's one registration order: every area after the areas its classes
 // derive from, the engine's areas before the game's.
 void RegisterGameClasses() {
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
                           AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
-                          SpriteClassProviders(), TextClassProviders(), UiClassProviders()});
+                          SpriteClassProviders(), TextClassProviders(), UiClassProviders(), FlightClassProviders()});
 }
