@@ -4,8 +4,8 @@
 #include "engine/render/DebugPrimitives.h"
 
 void RenderDebugDraw::DebugLine(Vector2 from, Vector2 to, uint32_t color) {
-  if (!target) return;
-  VertexDebug* line = primitives.DebugLines(*target, 1);
+  if (!frame) return;
+  VertexDebug* line = primitives.DebugLines(*frame, 1);
   if (!line) return;
   const uint32_t packed = PackVertexColor(PropertyColor::FromArgb(color));
   line[0] = {from.x, from.y, 0.0f, packed};
@@ -13,11 +13,11 @@ void RenderDebugDraw::DebugLine(Vector2 from, Vector2 to, uint32_t color) {
 }
 
 void RenderDebugDraw::DebugText(const Matrix3& transform, const char* text) {
-  if (!target) return;
+  if (!frame) return;
   const Matrix4 at = Matrix4::From(transform);
-  primitives.DebugText(*target, 0, 1, 0.0f, 0.0f, Color(1, 1, 1, 1), &at, "%s", text);
+  primitives.DebugText(*frame, 0, 1, 0.0f, 0.0f, Color(1, 1, 1, 1), &at, "%s", text);
 }
 
 void RenderDebugDraw::DebugFill(const Vector2* points, uint32_t count, uint32_t color) {
-  if (target) primitives.DebugPolygon(*target, points, count, PropertyColor::FromArgb(color));
+  if (frame) primitives.DebugPolygon(*frame, points, count, PropertyColor::FromArgb(color));
 }

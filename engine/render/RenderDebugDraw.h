@@ -11,7 +11,7 @@ class RenderDebugDraw : public DebugDrawSink {
  public:
   explicit RenderDebugDraw(DebugPrimitives& primitives) : primitives(primitives) {}
   // The frame the next gizmos go to; nothing is recorded while it is null.
-  void Bind(RenderContext* frame) { target = frame; }
+  void Bind(RenderContext* boundFrame) { frame = boundFrame; }
 
   void DebugLine(Vector2 from, Vector2 to, uint32_t color) override;
   void DebugText(const Matrix3& transform, const char* text) override;
@@ -19,5 +19,5 @@ class RenderDebugDraw : public DebugDrawSink {
 
  private:
   DebugPrimitives& primitives;
-  RenderContext* target = nullptr;
+  RenderContext* frame = nullptr;
 };

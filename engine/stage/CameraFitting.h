@@ -20,5 +20,5 @@ struct WindowFit {
 WindowFit FitWindow(int windowWidth, int windowHeight);
 
 // Fits camera (or a default camera when null) to the window and sets up render
-// target slots 1..11 with it; the context's view size becomes the viewport size.
+// slots 1..11 with it; the context's view size becomes the viewport size.
 void SetupCameras(RenderContext& context, CEntityCamera* camera, int windowWidth, int windowHeight);

@@ -96,13 +96,13 @@ void CEntityCamera::SetupSlot(RenderContext& context, uint32_t slot) {
     view = view * Matrix4::Translation(0.0f, 0.0f, m_offset);
   }
   // 4. Into the slot. Row vectors: the view is applied first, then the projection.
-  RenderTargetSlot& target = context.slots[slot];
-  target.width = width;
-  target.height = height;
-  target.active = 1;
-  target.spare0 = camera;
-  target.spare1 = view;
-  target.projection = view * projection;
+  RenderTargetSlot& into = context.slots[slot];
+  into.width = width;
+  into.height = height;
+  into.active = 1;
+  into.spare0 = camera;
+  into.spare1 = view;
+  into.projection = view * projection;
   // The unit square (-1..1) onto the visible world rectangle.
-  target.view = Matrix4::Diagonal(width * 0.5f * zoom, height * 0.5f * zoom, 0.0f, 1.0f) * camera;
+  into.view = Matrix4::Diagonal(width * 0.5f * zoom, height * 0.5f * zoom, 0.0f, 1.0f) * camera;
 }
