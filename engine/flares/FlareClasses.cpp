@@ -6,8 +6,8 @@
 namespace {
 
 constexpr ClassProvider kFlareClasses[] = {
-    {"CEntityFlare", &CEntityFlare::StaticClass},
-    {"CEntitySpriteCircle", &CEntitySpriteCircle::StaticClass},
+    {"CEntityFlare", "CEntityRenderable", &CEntityFlare::StaticClass},
+    {"CEntitySpriteCircle", "CEntitySprite", &CEntitySpriteCircle::StaticClass},
 };
 
 }  // namespace

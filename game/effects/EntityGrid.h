@@ -27,7 +27,7 @@ class CEntityGrid : public CEntityRenderable, public SpaceGridTarget {
   void Start() override;
   // Nodes, then the dents of the force points around it, then one step.
   void Update(float dt) override;
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
   const char* GetDebugInfo(char* buffer, size_t size) const override;
 
   // The frame's scale of the step for a raw (unclamped) frame delta: min(delta, 1/60) x 60.

@@ -232,11 +232,11 @@ TEST_F(GridTest, DrawWritesOneVertexPerNodeOverTheSharedGridPattern) {
   DrawOne(grid);
   ASSERT_EQ(CommandCount(), 1u);
   const DrawCommand& command = Command(0);
-  EXPECT_EQ(command.indexBuffer, render.GridIndexBuffer(5));
+  EXPECT_EQ(command.indexBuffer, render.Tables().GridIndexBuffer(5));
   EXPECT_NE(command.indexBuffer, 0u);
   EXPECT_EQ(command.primitiveCount, 5 * 3 * 2);
   EXPECT_EQ(command.blendMode, 3);
-  EXPECT_EQ(render.IndexBufferSize(context, command.indexBuffer) >= command.primitiveCount * 3u, true);
+  EXPECT_EQ(render.Tables().IndexBufferSize(context, command.indexBuffer) >= command.primitiveCount * 3u, true);
   const std::vector<VertexSprite> v = Vertices(command, 24);
   // Node (i, j) is vertex j x 6 + i; texture coordinates fixed to the world: (i + 3, j + 2) x 0.5.
   EXPECT_FLOAT_EQ(v[0].x, grid->RestPosition(0, 0).x);
