@@ -59,16 +59,17 @@ constexpr int kRate = 44100;
 }  // namespace
 
 TEST_F(ProgramSoundTest, TitlePagePlaysItsMusicAndItsButtonSounds) {
-  if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
-  if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+  if (std::system("command -v xdotool xvfb-run > /dev/null") != 0)
+    GTEST_SKIP() << "needs xdotool and xvfb-run (scripts/install-deps)";
   const std::string sanitizer = "ASAN_OPTIONS='" + ProgramRunFolder::SanitizerOptions("detect_leaks=0") + "' ";
   // A first start shows the intro; the run that is listened to starts on the title page.
-  ASSERT_EQ(run.Run("--windowed --res 640 480 --frames 1", sanitizer).exitCode, 0);
+  ASSERT_EQ(run.Run("--headless --frames 1", sanitizer).exitCode, 0);
   const std::string output = (folder / "out.wav").string();
   std::ofstream(folder / "alsoft.conf") << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n"
                                            "frequency = 44100\n[wave]\nfile = " << output << "\n";
   // The game runs until it is told to quit; the pointer hovers over the start
-  // button (at 0, -96 of the 1136 x 640 title page), then taps it.
+  // button (at 0, -96 of the 1136 x 640 title page), then taps it. The run has
+  // an X server of its own: no other test's window or pointer is on it.
   std::ofstream(folder / "listen.sh")
       << "cd '" << folder.string() << "'\n"
       << sanitizer << "ALSOFT_CONF=alsoft.conf ALSOFT_DRIVERS=wave timeout 120 ./voidglide --user-dir user "
@@ -83,7 +84,8 @@ TEST_F(ProgramSoundTest, TitlePagePlaysItsMusicAndItsButtonSounds) {
       << "sleep 1.5\n"
       << "kill -INT $game\n"
       << "wait $game\n";
-  ASSERT_EQ(std::system(("bash '" + (folder / "listen.sh").string() + "'").c_str()), 0) << ReadWhole(folder / "errors.txt");
+  const std::string listen = "xvfb-run -a -s '-screen 0 1280x800x24' bash '" + (folder / "listen.sh").string() + "'";
+  ASSERT_EQ(std::system(listen.c_str()), 0) << ReadWhole(folder / "errors.txt");
   const std::string log = Log();
   EXPECT_NE(log.find("Playing 'music/dark_times.ogg'...\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("Unable to create new sound"), std::string::npos) << log;
