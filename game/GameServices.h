@@ -9,7 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceFolder.h"
 #include "engine/sound/MusicPlayer.h"
-#include "engine/sound/SoundEventPlayback.h"
+#include "engine/events/SoundEventPlayback.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/text/DebugTextRenderer.h"
 

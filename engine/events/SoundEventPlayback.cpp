@@ -1,4 +1,4 @@
-#include "engine/sound/SoundEventPlayback.h"
+#include "engine/events/SoundEventPlayback.h"
 
 #include "core/reflection/Object.h"
 #include "engine/events/SoundEvents.h"
