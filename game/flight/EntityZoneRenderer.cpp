@@ -53,7 +53,7 @@ void CEntityZoneRenderer::Update(float dt) {
   CEntityRenderable::Update(dt);
 }
 
-void CEntityZoneRenderer::Draw(const Rect&, RenderSystem*, uint16_t) {}
+void CEntityZoneRenderer::Draw(const Rect&, const DrawContext&) {}
 
 uint32_t CEntityZoneRenderer::CollectZones(GrowableArray<CEntityZoneBase*>&) { return 0; }
 

@@ -37,7 +37,7 @@ class CEntityZoneRenderer : public CEntityRenderable {
 
   // Advances the fill and band animation clocks by dt, then the children.
   void Update(float dt) override;
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
 
   // The zones this renderer draws, in tree order (none for an empty or unknown class name).
   uint32_t CollectZones(GrowableArray<CEntityZoneBase*>& zones);
