@@ -13,6 +13,7 @@ void SoundEventPlayback::PlaySoundEvent(CEntity*, CEvent* event) {
     return;
   }
   if (const CEventSoundSet* set = ObjectCast<CEventSoundSet>(event)) {
-    if (const CResourceSoundSet* group = set->m_soundSet.Get()) group->PlayRandomItem(set->m_volume, set->m_channel, set->m_pitch);
+    if (const CResourceSoundSet* group = set->m_soundSet.Get())
+      group->PlayRandomItem(set->m_volume, set->m_channel, set->m_pitch);
   }
 }
