@@ -387,7 +387,7 @@ void GameplayState::UnlockAll(const std::vector<std::string>& names) {
 bool GameplayState::CraftNearBlackHole() const {
   if (!levelRoot) return false;
   GrowableArray<CEntity*> holes;
-  CollectByClass(levelRoot, *CEntityPointBlackHole::StaticClass(), holes);
+  CollectByClass(levelRoot, CEntityPointBlackHole::StaticClass(), holes);
   const Vector2 craft = flight.Body().GetPosition();
   for (CEntity* hole : holes) {
     const Vector2 d = hole->GetWorldPosition() - craft;
