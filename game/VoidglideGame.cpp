@@ -69,6 +69,9 @@ void VoidglideGame::Init(const char* commandLine) {
   // 16. The achievements layer; on this platform its service is the local one.
   achievements = std::make_unique<AchievementsMgr>(std::make_unique<LocalAchievementsBackend>(fileSystem));
   g_achievementsMgr = achievements.get();
+  achievements->SetUnlockNotice([this](const char* name) {
+    if (gameplay) gameplay->ShowAchievementNotice(name);
+  });
   // 17.
   platform.Show();
   platform.SetCursorById(Platform::kArrowCursor);
@@ -80,7 +83,7 @@ void VoidglideGame::RegisterStates() {
   SceneTemplateSource* templates = services.Templates();
   RegisterState("black", new GameState());
   RegisterState("menu", new SceneState("menu_main", templates));
-  gameplay = new GameplayState(*this, *templates, serverClient, gamepad);
+  gameplay = new GameplayState(*this, *templates, fileSystem, serverClient, gamepad);
   gameplay->SetOutcomeListener([this](const RunOutcome& outcome) { OnRunOutcome(outcome); });
   RegisterState("game", gameplay);
   // Plain stand-ins for the end-of-run screens: their buttons and keys leave a result for the level.
@@ -119,12 +122,14 @@ void VoidglideGame::CreateWindowAndContext() {
 }
 
 void VoidglideGame::StartFirstState() {
-  GameState* black = FindState("black");
-  stateStack.Append(black);
-  black->Load();
-  black->OnEnter();
-  black->OnEntered();
-  if (automatedRun.level != 0) {
+  // An automated run starts its level over the menu, where leaving the level goes.
+  const bool automated = automatedRun.level != 0;
+  GameState* first = FindState(automated ? "menu" : "black");
+  stateStack.Append(first);
+  first->Load();
+  first->OnEnter();
+  first->OnEntered();
+  if (automated) {
     if (!StartAutomatedLevel()) {
       exitCode = kExitRefused;
       quit = true;
@@ -157,7 +162,7 @@ bool VoidglideGame::StartAutomatedLevel() {
     gameplay->StartLevel(level);
   }
   if (automatedRun.input) gameplay->SetInputScript(std::move(automatedRun.input));
-  StateSwitch("game");
+  StatePush(gameplay, true, true);
   return true;
 }
 
