@@ -85,6 +85,7 @@ void VoidglideGame::RegisterStates() {
   RegisterState("menu", new SceneState("menu_main", templates));
   gameplay = new GameplayState(*this, *templates, fileSystem, serverClient, gamepad);
   gameplay->SetOutcomeListener([this](const RunOutcome& outcome) { OnRunOutcome(outcome); });
+  gameplay->SetCursorSetter([this](int id) { platform.SetCursorById(id); });
   RegisterState("game", gameplay);
   // Plain stand-ins for the end-of-run screens: their buttons and keys leave a result for the level.
   RegisterState(GameplayState::kFailedScreen,

@@ -14,12 +14,15 @@
 #include "engine/events/EventScript.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/ResourceTemplate.h"
 #include "engine/scene/EntityCamera.h"
+#include "engine/scene/EntityParallax.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/EntityScene.h"
 #include "engine/text/EntityText.h"
+#include "game/effects/EntityGrid.h"
 #include "game/flight/AnimTarget.h"
 #include "game/flight/EntityPointBlackHole.h"
 #include "game/flight/EntityZoneTarget.h"
@@ -113,6 +116,7 @@ void GameplayState::Unload() {
 
 void GameplayState::OnEnter() {
   GameState::OnEnter();
+  SetCursor(Platform::kGameCursor);
   for (const std::string& name : loadedTemplates) templates.Upload(name.c_str());
   CreateCamera();
   hud.Attach(templates.Instantiate("game_hud"), *camera);
@@ -133,6 +137,7 @@ void GameplayState::OnLeave() {
   camera = nullptr;
   notices = nullptr;
   for (const std::string& name : loadedTemplates) templates.Unupload(name.c_str());
+  SetCursor(Platform::kArrowCursor);
   GameState::OnLeave();
 }
 
@@ -141,7 +146,10 @@ void GameplayState::OnCoverStarted() {
   timerRunning = false;
   runInProgress = false;
   hudActive = false;
+  SetCursor(Platform::kArrowCursor);
 }
+
+void GameplayState::OnResume() { SetCursor(Platform::kGameCursor); }
 
 void GameplayState::OnResumed() {
   hudActive = true;
@@ -222,6 +230,7 @@ bool GameplayState::StartReplay(int levelNumber, const std::vector<uint8_t>& blo
 
 void GameplayState::DestroyLevel() {
   ghosts.ForgetEntities();
+  flight.SetSpaceGrid(nullptr);
   flight.ForgetLevel();
   grid = nullptr;
   if (!levelRoot) return;
@@ -285,11 +294,17 @@ void GameplayState::InstanceBackground() {
 
 void GameplayState::InstanceGrid() {
   if (!OptionOn("grid") || replayMode || !flight.Main()) return;
-  grid = templates.Instantiate("game_grid");
-  if (!grid) return;
+  CEntity* instance = templates.Instantiate("game_grid");
+  grid = ObjectCast<CEntityGrid>(instance);
+  if (!grid) {
+    delete instance;  // not a grid: nothing to show
+    return;
+  }
   grid->AttachTo(flight.Main());
-  if (auto* placable = ObjectCast<CEntityPlacable>(grid); placable && camera)
-    placable->SetPosition(camera->GetPosition());
+  if (camera) grid->SetPosition(camera->GetPosition());
+  grid->EnsureNodes();
+  grid->Kick(flight.Body().GetPosition());
+  flight.SetSpaceGrid(grid);
 }
 
 void GameplayState::BeginRunClock() {
@@ -349,8 +364,11 @@ void GameplayState::Update() {
   } else {
     StepIdle(dt);
   }
-  // 6-8. Camera, HUD; the HUD's anchors move with the camera.
+  // 6-7. Camera; the level's backdrop layers and the grid follow it.
   StepCamera(dt);
+  if (levelRoot) ApplyParallax(levelRoot);
+  if (grid && camera) grid->ScrollTo(camera->GetPosition().x, camera->GetPosition().y);
+  // 8. HUD.
   if (hudActive) ShowHud();
   DestroyRemovedEntities();
 }
@@ -559,8 +577,11 @@ FlightInputFrame GameplayState::ReadInputFrame() const {
 void GameplayState::HandleGamepadShortcuts() {
   const GamepadState& pad = Pad();
   if (!pad.connected || game.TopState() != this || game.TransitionRunning()) return;
+  if (!pad.start && !pad.back) return;
   if (pad.start) ExecuteCommand("pause", nullptr);
-  else if (pad.back) LeaveLevel();
+  else LeaveLevel();
+  // The screen change must not count as one long frame.
+  MeasureFrameLap();
 }
 
 void GameplayState::PlayScriptFrame() {
