@@ -167,3 +167,35 @@ TEST(ServerClientTest, ResetProgressEmptiesAndSavesBothStoresAndRemovesTheReplay
   EXPECT_TRUE(cache.Load());
   EXPECT_EQ(cache.Tree()->ChildCount(), 0);
 }
+
+TEST(ServerClientTest, SaveBestStoresTheBlobThenTheResultsAndDropsTheCachedBoards) {
+  StoreTestFolder folder;
+  auto client = StartClient(folder);
+  CKeyValues* cache = client->CacheStore().Tree();
+  for (const char* path : {"global/305/timestamp", "friends/305/timestamp", "global/300/timestamp",
+                           "friends/300/timestamp", "global/306/timestamp"})
+    cache->SetIntAt(path, 1000);
+  const std::vector<uint8_t> blob = {'V', 'G', '0', '1', 1, 2, 3};
+  ASSERT_TRUE(client->SaveBest(305, 8650, 412, blob));
+  CKeyValues* tree = client->UserStore().Tree();
+  EXPECT_EQ(tree->GetInt("level/305/best_time"), 8650);
+  EXPECT_EQ(tree->GetInt("level/305/best_distance"), 412);
+  EXPECT_EQ(tree->GetInt("level/305/updated"), 1);
+  EXPECT_EQ(tree->GetInt("level/305/sync"), 1);
+  for (const char* path : {"global/305/timestamp", "friends/305/timestamp", "global/300/timestamp",
+                           "friends/300/timestamp"})
+    EXPECT_EQ(cache->FindPath(path), nullptr) << path;
+  EXPECT_EQ(cache->GetInt("global/306/timestamp"), 1000);
+  std::vector<uint8_t> stored;
+  ASSERT_TRUE(folder.fileSystem.ReadFromArchive(FolderDocuments, "replays.dat", "0305", stored, 1 << 20));
+  EXPECT_EQ(stored, blob);
+
+  // A blob that cannot be written keeps the old best everywhere.
+  fs::remove(folder.Documents() / "replays.dat");
+  fs::create_directory(folder.Documents() / "replays.dat");
+  LogCapture log;
+  EXPECT_FALSE(client->SaveBest(305, 7000, 300, blob));
+  EXPECT_EQ(tree->GetInt("level/305/best_time"), 8650);
+  EXPECT_EQ(tree->GetInt("level/305/updated"), 1);
+  EXPECT_TRUE(log.Contains("ServerClient: the best run of level 305 could not be stored\n"));
+}

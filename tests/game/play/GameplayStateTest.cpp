@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,10 @@ class GameplayStateTest : public ::testing::Test {
     game->KeyDown(keyCode);
     game->KeyUp(keyCode);
     ASSERT_TRUE(FramesUntil([&] { return GameplayOnTop(); }));
+  }
+  static std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   int Stat(const char* key) { return game->Server().UserStore().Tree()->GetInt(FormatPath("level/%d/%s", 101, key)); }
   std::vector<std::string> GhostLabels() {
@@ -251,4 +256,39 @@ TEST_F(GameplayStateTest, ExitLeavesTheLevelAndRecordsNothing) {
   EXPECT_EQ(game->TopState(), game->FindState("menu"));
   EXPECT_EQ(Stat("tries"), 1);
   for (const char* key : {"failed", "restarts", "succeeded", "total_time"}) EXPECT_EQ(Stat(key), 0) << key;
+}
+
+TEST_F(GameplayStateTest, AFastCrashNextToABlackHoleEarnsSpeedAndBlackHole) {
+  // The hole pulls the craft from rest past 256 units per second into a block
+  // beside it: the craft dies 16 units short of the block, within 24 of the hole.
+  std::string level = ReadWhole(folder / "data" / "templates" / "level_0101.dat");
+  level += R"("hole" = {
+	"className" = "CEntityPointBlackHole"
+	"m_uid" = "7"
+	"m_parent" = "0.2"
+	"m_position" = "-120;0"
+	"m_radius" = "200"
+	"m_force" = "1000"
+}
+"block" = {
+	"className" = "CEntityZoneWall"
+	"m_uid" = "8"
+	"m_parent" = "0.2"
+	"m_position" = "-125;0"
+	"m_verts" = {
+		"0" = "-5;-5"
+		"1" = "5;-5"
+		"2" = "5;5"
+		"3" = "-5;5"
+	}
+}
+)";
+  std::ofstream(folder / "data" / "templates" / "level_0102.dat") << level;
+  Start(102);
+  ASSERT_TRUE(FramesUntil([&] { return ScreenOnTop(GameplayState::kFailedScreen); }));
+  Frame();  // the service's answers arrive in the next frame
+  EXPECT_EQ(game->Server().UserStore().Tree()->GetInt("level/102/failed"), 1);
+  EXPECT_TRUE(g_achievementsMgr->IsUnlocked("speed"));
+  EXPECT_TRUE(g_achievementsMgr->IsUnlocked("blackhole"));
+  EXPECT_FALSE(g_achievementsMgr->IsUnlocked("failed_010"));
 }
