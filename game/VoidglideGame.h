@@ -66,7 +66,6 @@ class VoidglideGame : public Game {
   const std::vector<std::string>& ExtraDataFolders() const { return extraDataFolders; }
 
   ServerClient& Server() { return serverClient; }
-  AchievementsMgr& Achievements() { return *achievements; }
   GameplayState* Gameplay() const { return gameplay; }
   ConfigSource& Config() { return config; }
   const LanguageTable& Language() const { return languageTable; }

@@ -270,8 +270,9 @@ void GameplayState::StartRun() {
   // 9. The attempt.
   runTime = 0.0f;
   recording.ClearSamples();
-  LevelStats(server.UserStore()).Add(level, "tries", 1);
-  recording.SetLabel("#" + std::to_string(LevelStats(server.UserStore()).Get(level, "tries")));
+  LevelStats stats(server.UserStore());
+  stats.Add(level, "tries", 1);
+  recording.SetLabel("#" + std::to_string(stats.Get(level, "tries")));
   // 10-11. The earlier attempts fly along.
   if (flight.Main()) ghosts.InstanceAll(templates, flight.Main());
   ghosts.Update(0.0, flight.Body().GetPosition());
@@ -353,13 +354,13 @@ void GameplayState::Update() {
   UpdateView();
   time += g_frameClock.dt;
   FireDueTimers();
-  // 3. Pad shortcuts.
+  // 3. Pad shortcuts, and a scripted input's events for this frame.
   HandleGamepadShortcuts();
+  PlayScriptFrame();
   const float dt = g_frameClock.dt;
   // 4-5. The run, or the still level around the countdown.
   if (timerRunning) runTime += dt;
   if (runInProgress) {
-    PlayScriptFrame();
     StepRun(dt);
   } else {
     StepIdle(dt);
@@ -528,10 +529,10 @@ void GameplayState::HandleFlightPointer(PointerEventType type, float viewX, floa
   flight.HandlePointer(type, ViewToWorld(lastPointerView));
 }
 
-void GameplayState::OnPointerDown(int pointerId, float x, float y) {
+void GameplayState::OnPointerDown(int /*pointerId*/, float x, float y) {
+  // A HUD button takes the press first.
   pointerRouter.Rebuild(&root);
   if (pointerRouter.PointerDown(x, y)) return;
-  (void)pointerId;
   HandleFlightPointer(kPointerDown, x, y);
 }
 
@@ -540,10 +541,9 @@ void GameplayState::OnPointerMove(int pointerId, float x, float y) {
   HandleFlightPointer(kPointerMove, x, y);
 }
 
-void GameplayState::OnPointerUp(int pointerId, float x, float y) {
+void GameplayState::OnPointerUp(int /*pointerId*/, float x, float y) {
   pointerRouter.Rebuild(&root);
   if (pointerRouter.PointerUp(x, y)) return;
-  (void)pointerId;
   HandleFlightPointer(kPointerUp, x, y);
 }
 
@@ -553,7 +553,9 @@ void GameplayState::OnPointerCancel(int pointerId) {
 }
 
 void GameplayState::OnKeyDown(int keyCode) {
-  if (keyCode == kKeyEscape) ExecuteCommand("pause", nullptr);
+  // Escape pauses; a level that could not start is left instead.
+  if (keyCode == kKeyEscape && flight.Running()) ExecuteCommand("pause", nullptr);
+  else if (keyCode == kKeyEscape) LeaveLevel();
   else if (keyCode == 'R' && runInProgress) Restart();
 }
 

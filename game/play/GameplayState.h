@@ -108,9 +108,6 @@ class GameplayState : public GameState {
   const RunRecording& Recording() const { return recording; }
   const GhostList& Ghosts() const { return ghosts; }
   const SucceededResult& LastSuccess() const { return lastSuccess; }
-  const FlightWorld& Flight() const { return flight; }
-  const CameraFollow& Camera() const { return cameraFollow; }
-  CEntity* LevelRoot() const { return levelRoot; }
 
  private:
   std::string LevelTemplateName() const;
