@@ -30,7 +30,9 @@
 #include "game/play/AchievementRules.h"
 #include "game/play/LevelNumbers.h"
 #include "game/play/LevelStats.h"
+#include "game/replay/DeathRecord.h"
 #include "game/replay/ReplayBlob.h"
+#include "game/replay/ReplayMotion.h"
 #include "online/AchievementsMgr.h"
 #include "online/ServerClient.h"
 
@@ -213,7 +215,7 @@ void GameplayState::StartLevel(int levelNumber) {
   level = levelNumber;
   ghosts.Clear();
   replayMode = false;
-  if (OptionOn("best")) ghosts.LoadBest(fileSystem, level);
+  if (OptionOn("best")) ghosts.LoadBestGhost(fileSystem, level);
 }
 
 bool GameplayState::StartReplay(int levelNumber, const std::vector<uint8_t>& blob, const char* label) {
@@ -221,7 +223,7 @@ bool GameplayState::StartReplay(int levelNumber, const std::vector<uint8_t>& blo
   RunRecording replayed;
   if (!DecodeReplay(blob, replayed)) return false;
   ghosts.Clear();
-  if (OptionOn("best")) ghosts.LoadBest(fileSystem, level);
+  if (OptionOn("best")) ghosts.LoadBestGhost(fileSystem, level);
   replayed.SetLabel(label ? label : "");
   ghosts.Append(replayed);
   replayMode = true;
@@ -454,7 +456,7 @@ void GameplayState::Succeed() {
     ReplayBlob blob;
     if (EncodeReplay(recording, levelDigest, blob) &&
         server.SaveBest(level, t, static_cast<int32_t>(recording.PathLength()), blob.bytes) && OptionOn("best"))
-      ghosts.LoadBest(fileSystem, level);
+      ghosts.LoadBestGhost(fileSystem, level);
   }
   // 4-5.
   UnlockAll(SuccessAchievements(stats, level, flight.Body().minimumWallDistance));
@@ -567,12 +569,7 @@ FlightInputFrame GameplayState::ReadInputFrame() const {
   input.gamepadConnected = pad.connected;
   input.firstStick = {pad.leftStickX, pad.leftStickY};
   input.secondStick = {pad.rightStickX, pad.rightStickY};
-  if (replayMode && ghosts.Count() > 0) {
-    const RunRecording& replayed = ghosts.Last();
-    input.replayMotion = true;
-    input.replayPosition = replayed.PositionAt(runTime);
-    input.replayVelocity = replayed.VelocityAt(runTime);
-  }
+  if (replayMode && !ghosts.Empty()) SetReplayMotion(ghosts.Last(), runTime, input);
   return input;
 }
 

@@ -12,8 +12,8 @@
 #include "game/flight/FlightWorld.h"
 #include "game/play/CameraFollow.h"
 #include "game/play/GameHud.h"
-#include "game/play/GhostList.h"
 #include "game/play/InputScript.h"
+#include "game/replay/GhostList.h"
 #include "game/replay/RunRecording.h"
 
 class CEntityCamera;

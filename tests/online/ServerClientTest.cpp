@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/KeyValues.h"
 #include "tests/online/StoreTestFolder.h"
@@ -168,34 +169,50 @@ TEST(ServerClientTest, ResetProgressEmptiesAndSavesBothStoresAndRemovesTheReplay
   EXPECT_EQ(cache.Tree()->ChildCount(), 0);
 }
 
-TEST(ServerClientTest, SaveBestStoresTheBlobThenTheResultsAndDropsTheCachedBoards) {
+TEST(ServerClientTest, SaveBestStoresTheBlobThenTheTimeAndDropsTheLevelsAndWorldsBoards) {
   StoreTestFolder folder;
   auto client = StartClient(folder);
   CKeyValues* cache = client->CacheStore().Tree();
-  for (const char* path : {"global/305/timestamp", "friends/305/timestamp", "global/300/timestamp",
-                           "friends/300/timestamp", "global/306/timestamp"})
-    cache->SetIntAt(path, 1000);
-  const std::vector<uint8_t> blob = {'V', 'G', '0', '1', 1, 2, 3};
-  ASSERT_TRUE(client->SaveBest(305, 8650, 412, blob));
-  CKeyValues* tree = client->UserStore().Tree();
-  EXPECT_EQ(tree->GetInt("level/305/best_time"), 8650);
-  EXPECT_EQ(tree->GetInt("level/305/best_distance"), 412);
-  EXPECT_EQ(tree->GetInt("level/305/updated"), 1);
-  EXPECT_EQ(tree->GetInt("level/305/sync"), 1);
-  for (const char* path : {"global/305/timestamp", "friends/305/timestamp", "global/300/timestamp",
-                           "friends/300/timestamp"})
-    EXPECT_EQ(cache->FindPath(path), nullptr) << path;
-  EXPECT_EQ(cache->GetInt("global/306/timestamp"), 1000);
-  std::vector<uint8_t> stored;
-  ASSERT_TRUE(folder.fileSystem.ReadFromArchive(FolderDocuments, "replays.dat", "0305", stored, 1 << 20));
-  EXPECT_EQ(stored, blob);
+  for (const char* path : {"global/304/timestamp", "friends/304/timestamp", "global/300/timestamp",
+                           "friends/300/timestamp", "global/305/timestamp", "global/0/timestamp"})
+    cache->SetIntAt(path, 77);
+  client->UserStore().Tree()->SetIntAt("level/304/updated", 2);
+  client->Update(0.0);
 
-  // A blob that cannot be written keeps the old best everywhere.
-  fs::remove(folder.Documents() / "replays.dat");
-  fs::create_directory(folder.Documents() / "replays.dat");
+  const std::vector<uint8_t> blob = {'V', 'G', '0', '1', 1, 2, 3};
+  ASSERT_TRUE(client->SaveBest(304, 41230, 987, blob));
+  std::vector<uint8_t> stored;
+  ASSERT_TRUE(folder.fileSystem.ReadFromArchive(FolderDocuments, "replays.dat", "0304", stored, 1 << 20));
+  EXPECT_EQ(stored, blob);
+  const CKeyValues* user = client->UserStore().Tree();
+  EXPECT_EQ(user->GetInt("level/304/best_time"), 41230);
+  EXPECT_EQ(user->GetInt("level/304/best_distance"), 987);
+  EXPECT_EQ(user->GetInt("level/304/updated"), 3);
+  EXPECT_EQ(user->GetInt("level/304/sync"), 1);
+  EXPECT_TRUE(client->UserStore().Modified());
+  EXPECT_TRUE(client->CacheStore().Modified());
+  for (const char* dropped : {"global/304/timestamp", "friends/304/timestamp", "global/300/timestamp",
+                              "friends/300/timestamp"})
+    EXPECT_EQ(cache->FindPath(dropped), nullptr) << dropped;
+  EXPECT_EQ(cache->GetInt("global/305/timestamp"), 77);
+  EXPECT_EQ(cache->GetInt("global/0/timestamp"), 77);
+}
+
+TEST(ServerClientTest, SaveBestThatCannotWriteTheBlobKeepsTheOldBest) {
+  StoreTestFolder folder;
+  auto client = StartClient(folder);
+  CKeyValues* user = client->UserStore().Tree();
+  user->SetIntAt("level/101/best_time", 9000);
+  user->SetIntAt("level/101/updated", 1);
+  client->Update(0.0);
+  fs::create_directories(folder.Documents() / "replays.dat");  // no archive can be written there
   LogCapture log;
-  EXPECT_FALSE(client->SaveBest(305, 7000, 300, blob));
-  EXPECT_EQ(tree->GetInt("level/305/best_time"), 8650);
-  EXPECT_EQ(tree->GetInt("level/305/updated"), 1);
-  EXPECT_TRUE(log.Contains("ServerClient: the best run of level 305 could not be stored\n"));
+  EXPECT_FALSE(client->SaveBest(101, 8000, 500, {'V', 'G', '0', '1'}));
+  EXPECT_TRUE(log.Contains("ServerClient: the best run of level 101 could not be stored; the previous best stays\n"))
+      << log.All();
+  EXPECT_EQ(user->GetInt("level/101/best_time"), 9000);
+  EXPECT_EQ(user->GetInt("level/101/updated"), 1);
+  EXPECT_EQ(user->FindPath("level/101/sync"), nullptr);
+  EXPECT_EQ(user->FindPath("level/101/best_distance"), nullptr);
+  EXPECT_FALSE(client->UserStore().Modified());
 }

@@ -21,7 +21,7 @@
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
 #include "game/VoidglideGame.h"
-#include "game/play/GhostList.h"
+#include "game/replay/GhostList.h"
 #include "online/AchievementsMgr.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/LogCapture.h"
@@ -122,7 +122,7 @@ class GameplayStateTest : public ::testing::Test {
   int Stat(const char* key) { return game->Server().UserStore().Tree()->GetInt(FormatPath("level/%d/%s", 101, key)); }
   std::vector<std::string> GhostLabels() {
     std::vector<std::string> labels;
-    for (size_t i = 0; i < gameplay->Ghosts().Count(); ++i) labels.push_back(gameplay->Ghosts().At(i).Label());
+    for (uint32_t i = 0; i < gameplay->Ghosts().Count(); ++i) labels.push_back(gameplay->Ghosts().At(i).Label());
     return labels;
   }
 
@@ -151,7 +151,7 @@ TEST_F(GameplayStateTest, RestartsKeepEveryEarlierAttemptAsAGhost) {
   EXPECT_EQ(GhostLabels(), (std::vector<std::string>{"#1", "#2"}));
   EXPECT_EQ(gameplay->Recording().Label(), "#3");
   // Each attempt flies along as a ghost entity with its label.
-  for (size_t i = 0; i < 2; ++i) {
+  for (uint32_t i = 0; i < 2; ++i) {
     CEntity* ghost = gameplay->Ghosts().EntityAt(i);
     ASSERT_NE(ghost, nullptr) << i;
     auto* label = ObjectCast<CEntityText>(FindFirstByClass(ghost, CEntityText::StaticClass()));
