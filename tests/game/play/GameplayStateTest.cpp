@@ -17,10 +17,12 @@
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/scene/EntityQueries.h"
+#include "engine/scene/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
 #include "game/VoidglideGame.h"
+#include "game/play/RunTimeText.h"
 #include "game/replay/GhostList.h"
 #include "online/AchievementsMgr.h"
 #include "platform/HeadlessPlatform.h"
@@ -291,4 +293,24 @@ TEST_F(GameplayStateTest, AFastCrashNextToABlackHoleEarnsSpeedAndBlackHole) {
   EXPECT_TRUE(g_achievementsMgr->IsUnlocked("speed"));
   EXPECT_TRUE(g_achievementsMgr->IsUnlocked("blackhole"));
   EXPECT_FALSE(g_achievementsMgr->IsUnlocked("failed_010"));
+}
+
+TEST_F(GameplayStateTest, TheHudShowsTheRunTimePositionAndBestTime) {
+  Start(101);
+  PlayRun(kRightOfCraft, 0, GameplayState::kSucceededScreen);
+  const int best = gameplay->LastSuccess().timeMs;
+  PressOnScreen('R');
+  ASSERT_TRUE(FramesUntil([&] { return gameplay->RunInProgress(); }));
+  for (int i = 0; i < 40; ++i) Frame();
+  const auto text = [&](const char* path) {
+    auto* entity = ObjectCast<CEntityText>(FindByPath(&gameplay->Root(), path));
+    return std::string(entity ? entity->m_string.Get() : "(missing)");
+  };
+  EXPECT_EQ(text("*/hud_top/time"), FormatRunTime(static_cast<int32_t>(gameplay->RunTime() * 1000.0f)));
+  EXPECT_EQ(text("*/hud_top/best/best"), "BEST: " + FormatRunTime(best));
+  EXPECT_EQ(text("*/hud_top/x"), "0.00");  // not pulled yet: the craft rests at the spawn
+  EXPECT_EQ(text("*/hud_top/y"), "0.00");
+  auto* shown = ObjectCast<CEntityScene>(FindByPath(&gameplay->Root(), "*/hud_top/best"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FLOAT_EQ(shown->GetNormalizedTime(), 1.0f);
 }
