@@ -10,6 +10,7 @@
 #include "app/SceneTemplateSource.h"
 #include "core/KeyValues.h"
 #include "core/LogSystem.h"
+#include "engine/animation/PropertyController.h"
 #include "engine/events/AnimEvents.h"
 #include "engine/events/EventScript.h"
 #include "engine/filesystem/FileSystem.h"
@@ -205,7 +206,8 @@ void GameplayState::ShowAchievementNotice(const char* apiName) {
     text->m_string.Set(("#achievement_" + std::string(apiName) + "#").c_str());
   notice->m_layer = GameHud::kHudLayer;
   notice->AttachTo(notices);
-  notice->Play();
+  // Run to the end of its timeline, where it stops and is removed.
+  if (notice->m_propertyController) notice->m_propertyController->SetTarget(1.0f, false);
   RemoveWhenAnimationEnds(notice);
 }
 

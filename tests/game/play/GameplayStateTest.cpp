@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -68,8 +69,9 @@ class GameplayStateTest : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(folder);
   }
 
-  // Starts the game on level with the given stored options ("ghosts" = 0 ...).
-  void Start(int level, const std::vector<std::pair<const char*, int>>& options = {}) {
+  // Starts the game on level with the given stored options ("ghosts" = 0 ...)
+  // and, when given, a scripted input.
+  void Start(int level, const std::vector<std::pair<const char*, int>>& options = {}, const char* script = nullptr) {
     game = new VoidglideGame(platform, services, fileSystem,
                              {(folder / "data/").string(), (folder / "log.txt").string(), (folder / "key").string()});
     g_game = game;
@@ -77,6 +79,13 @@ class GameplayStateTest : public ::testing::Test {
     for (const auto& [key, value] : options) game->Config().SetConfigInt(key, value);
     AutomatedRun run;
     run.level = level;
+    if (script) {
+      InputScript parsed;
+      int errorLine = 0;
+      std::string error;
+      ASSERT_TRUE(ParseInputScript(script, parsed, errorLine, error)) << errorLine << ": " << error;
+      run.input = std::make_unique<InputScriptPlayer>(std::move(parsed));
+    }
     game->SetAutomatedRun(std::move(run));
     game->Init("--windowed --res 1024 768");
     gameplay = game->Gameplay();
@@ -313,4 +322,35 @@ TEST_F(GameplayStateTest, TheHudShowsTheRunTimePositionAndBestTime) {
   auto* shown = ObjectCast<CEntityScene>(FindByPath(&gameplay->Root(), "*/hud_top/best"));
   ASSERT_NE(shown, nullptr);
   EXPECT_FLOAT_EQ(shown->GetNormalizedTime(), 1.0f);
+}
+
+TEST_F(GameplayStateTest, AScriptedPadFliesTheCraftAndScriptedKeysReachTheScreens) {
+  LogCapture log;
+  Start(101, {}, "0 pad connect\n0 pad stick 1 1 0\n300 key r down\n300 key r up\n");
+  ASSERT_TRUE(FramesUntil([&] { return ScreenOnTop(GameplayState::kSucceededScreen); }));
+  EXPECT_TRUE(log.Contains("Switching input to gamepad mode\n"));
+  EXPECT_EQ(Stat("succeeded"), 1);
+  // Frame 300 falls on the end screen: R there starts another try.
+  ASSERT_TRUE(FramesUntil([&] { return Stat("restarts") == 1 && GameplayOnTop(); }));
+  EXPECT_EQ(Stat("tries"), 2);
+}
+
+TEST_F(GameplayStateTest, ANewAchievementIsAnnouncedOnceAndTheNoticeGoes) {
+  Start(101);
+  const auto notices = [&] {
+    int count = 0;
+    GrowableArray<CEntity*> texts;
+    CollectByClass(&gameplay->Root(), CEntityText::StaticClass(), texts);
+    for (CEntity* entity : texts)
+      count += ObjectCast<CEntityText>(entity)->m_string.Equals("#achievement_first_step#") ? 1 : 0;
+    return count;
+  };
+  PlayRun(kRightOfCraft, 0, GameplayState::kSucceededScreen);
+  ASSERT_TRUE(FramesUntil([&] { return notices() == 1; }, 5));
+  // It plays out under the end screen and is removed.
+  EXPECT_TRUE(FramesUntil([&] { return notices() == 0; }, 60));
+  PressOnScreen('R');
+  PlayRun(kRightOfCraft, 0, GameplayState::kSucceededScreen);
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(notices(), 0);
 }
