@@ -83,6 +83,7 @@ class VoidglideGame : public Game {
   // Starts the automated run's level; false (logged, exit code 2) when it cannot be played.
   bool StartAutomatedLevel();
   void OnRunOutcome(const RunOutcome& outcome);
+  void RefuseUnplayableAutomatedLevel();
   void PollGamepads();
 
   Platform& platform;

@@ -276,7 +276,9 @@ void GameplayState::StartRun() {
   recording.ClearSamples();
   LevelStats stats(server.UserStore());
   stats.Add(level, "tries", 1);
-  recording.SetLabel("#" + std::to_string(stats.Get(level, "tries")));
+  char label[16];
+  snprintf(label, sizeof(label), "#%d", stats.Get(level, "tries"));
+  recording.SetLabel(label);
   // 10-11. The earlier attempts fly along.
   if (flight.Main()) ghosts.InstanceAll(templates, flight.Main());
   ghosts.Update(0.0, flight.Body().GetPosition());

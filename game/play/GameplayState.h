@@ -102,6 +102,8 @@ class GameplayState : public GameState {
   void SetOutcomeListener(std::function<void(const RunOutcome&)> listener) { outcomeListener = std::move(listener); }
 
   int LevelNumber() const { return level; }
+  // False once a level was entered whose run cannot start (no "main", "spawn", craft...).
+  bool LevelPlayable() const { return flight.Running(); }
   bool RunInProgress() const { return runInProgress; }
   bool ReplayMode() const { return replayMode; }
   float RunTime() const { return runTime; }

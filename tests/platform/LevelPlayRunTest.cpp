@@ -156,16 +156,20 @@ TEST_F(LevelPlayRunTest, TheSameRunInAWindowUnderTheDisplaySucceeds) {
   EXPECT_EQ(played[0].rfind("Run: level 101 succeeded", 0), 0u) << played[0];
 }
 
-TEST_F(LevelPlayRunTest, RefusedAutomatedRunsExitWithTwoBeforeStarting) {
+TEST_F(LevelPlayRunTest, RefusedAutomatedRunsExitWithTwoWithoutARun) {
   const std::string script = (folder / "bad.txt").string();
   std::ofstream(script) << "# fine\n0 pointer down 1 2\n5 pointer sideways 1 2\n";
+  // A level without anything to fly in.
+  std::ofstream(folder / "data" / "templates" / "level_0102.dat") << "\"root\" = {\n\t\"className\" = \"CEntityScene\"\n}\n";
+  const std::string succeed = std::string(VG_PLAY_DATA_PATH) + "/succeed.txt";
   const struct {
     std::string arguments;
     std::string message;
   } cases[] = {
       {"--level 101 --input '" + script + "'", "bad.txt:3: 'pointer' action must be down, move or up"},
       {"--level 101 --input '" + (folder / "missing.txt").string() + "'", "missing.txt: cannot be read"},
-      {"--level 909 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed.txt'", "level 909 does not exist"},
+      {"--level 909 --input '" + succeed + "'", "level 909 does not exist"},
+      {"--level 102 --input '" + succeed + "'", "level 102 cannot be played"},
       {"--level 101 --replay '" + script + "'", "the replay is no valid recording"},
       {"--input '" + script + "'", "--input needs --level"},
   };
