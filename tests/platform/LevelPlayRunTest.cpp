@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kTiming = " --windowed --res 1024 768 --fixed-dt 0.0166667 --logs";
+const char* kTiming = " --fixed-dt 0.0166667 --logs";
 
 class LevelPlayRunTest : public ::testing::Test {
  protected:
@@ -146,10 +146,11 @@ TEST_F(LevelPlayRunTest, AFailedRunEndsWithExitCodeThreeAndLeavesADeathRecord) {
   EXPECT_FALSE(fs::exists(folder / "user" / "documents" / "replays.dat"));
 }
 
-TEST_F(LevelPlayRunTest, TheSameRunInAWindowUnderTheDisplaySucceeds) {
+TEST_F(LevelPlayRunTest, APointerRunInAWindowUnderTheDisplaySucceeds) {
   if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
-  const ProgramRunFolder::Result result =
-      Play("--level 101 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed.txt'", false);
+  const ProgramRunFolder::Result result = Play(
+      "--windowed --res 1024 768 --level 101 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed-pointer.txt'",
+      false);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::vector<std::string> played = RunLines(Log());
   ASSERT_EQ(played.size(), 1u) << Log();
