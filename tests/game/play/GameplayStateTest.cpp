@@ -354,3 +354,25 @@ TEST_F(GameplayStateTest, ANewAchievementIsAnnouncedOnceAndTheNoticeGoes) {
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_EQ(notices(), 0);
 }
+
+TEST_F(GameplayStateTest, TheBackgroundAndBestOptionsChooseWhatIsShown) {
+  for (const int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    TearDown();
+    SetUp();
+    // The world's backdrop, merged under the level root.
+    std::ofstream(folder / "data" / "templates" / "level_0100_bg.dat")
+        << "\"bg\" = {\n\t\"className\" = \"CEntityScene\"\n\t\"m_uid\" = \"1\"\n}\n"
+           "\"stars\" = {\n\t\"className\" = \"CEntityScene\"\n\t\"m_uid\" = \"2\"\n\t\"m_parent\" = \"0\"\n"
+           "\t\"m_name\" = \"stars\"\n\t\"m_layer\" = \"-50\"\n}\n";
+    Start(101, {{"bg", on}, {"best", on}});
+    PlayRun(kRightOfCraft, 0, GameplayState::kSucceededScreen);
+    EXPECT_EQ(FindByPath(&gameplay->Root(), "*/stars") != nullptr, on == 1);
+    PressOnScreen('R');
+    ASSERT_TRUE(FramesUntil([&] { return gameplay->RunInProgress(); }));
+    // The success is the best run, and also the first attempt.
+    const std::vector<std::string> expected =
+        on ? std::vector<std::string>{GhostList::kBestLabel, "#1"} : std::vector<std::string>{"#1"};
+    EXPECT_EQ(GhostLabels(), expected);
+  }
+}
