@@ -181,6 +181,7 @@ class GameplayState : public GameState {
   bool replayMode = false;
   bool restartRequested = false;
   bool targetReached = false;
+  bool resumableRun = false;  // a run was in progress when a screen covered the level
   float runTime = 0.0f;
   RunRecording recording;
   std::string pendingMenuResult;

@@ -387,6 +387,28 @@ TEST_F(GameplayStateTest, AButtonOfAnEndScreenLeavesItsResultForTheLevel) {
   screen->OnEvent(nullptr, &unknown);
   Frame();
   EXPECT_EQ(game->TopState(), screen);  // not a result: the screen stays
+  // "continue" does not bring a failed run back.
+  CEventScript goOn;
+  goOn.m_script.Set("continue");
+  screen->OnEvent(nullptr, &goOn);
+  ASSERT_TRUE(FramesUntil([&] { return GameplayOnTop(); }));
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_FALSE(gameplay->RunInProgress());
+  EXPECT_EQ(Stat("failed"), 1);
+  game->KeyDown(kKeyEscape);  // no run to pause: nothing happens
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(game->TopState(), gameplay);
+  gameplay->ExecuteCommand("exit", nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning() && game->TopState() != gameplay; }));
+  EXPECT_EQ(game->TopState(), game->FindState("menu"));
+  EXPECT_EQ(Stat("failed"), 1);
+  EXPECT_EQ(Stat("restarts"), 0);
+}
+
+TEST_F(GameplayStateTest, MenuOnAnEndScreenLeavesTheLevel) {
+  Start(101);
+  PlayRun(kLeftOfCraft, 0, GameplayState::kFailedScreen);
+  GameState* screen = game->FindState(GameplayState::kFailedScreen);
   CEventScript menu;
   menu.m_script.Set("menu");
   screen->OnEvent(nullptr, &menu);
