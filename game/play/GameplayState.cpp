@@ -1,6 +1,5 @@
 #include "game/play/GameplayState.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -63,8 +62,6 @@ bool TemplateExists(const char* name) {
   TResourceManager<CResourceTemplate>* templates = ResourceRegistry::Instance().Templates();
   return templates && templates->FindTyped(name);
 }
-
-float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 }  // namespace
 
@@ -386,7 +383,7 @@ void GameplayState::StepRun(float dt) {
   flight.FlightStep(ReadInputFrame(), dt);
   if (timerRunning) recording.AddSample(runTime, flight.Body().GetPosition().x, flight.Body().GetPosition().y);
   ghosts.Update(runTime, flight.Body().GetPosition());
-  if (EarnsSpeedAchievement(Length(flight.Body().GetVelocity()))) UnlockAchievement("speed");
+  if (EarnsSpeedAchievement(flight.Body().GetVelocity().Length())) UnlockAchievement("speed");
   if (flight.WallHit()) {
     Fail();
   } else if (targetReached) {
@@ -433,7 +430,7 @@ bool GameplayState::CraftNearBlackHole() const {
   const Vector2 craft = flight.Body().GetPosition();
   for (CEntity* hole : holes) {
     const Vector2 d = hole->GetWorldPosition() - craft;
-    if (d.Dot(d) < kBlackHoleAchievementRange * kBlackHoleAchievementRange) return true;
+    if (d.LengthSquared() < kBlackHoleAchievementRange * kBlackHoleAchievementRange) return true;
   }
   return false;
 }
@@ -646,7 +643,7 @@ void GameplayState::ShowHud() {
   HudReading reading;
   reading.runTime = runTime;
   if (CEntity* craft = flight.Craft()) reading.craftPosition = craft->GetWorldPosition();
-  reading.craftSpeed = Length(flight.Body().GetVelocity());
+  reading.craftSpeed = flight.Body().GetVelocity().Length();
   reading.warningTarget = flight.WarningTarget();
   reading.replayMode = replayMode;
   reading.bestTime = LevelStats(server.UserStore()).Get(level, "best_time");
