@@ -179,11 +179,6 @@ CEntity* GameplayState::GetCamera() { return camera; }
 
 void GameplayState::SetupView(RenderContext* target, int /*flags*/, int width, int height) {
   SetupCameras(target, width, height, 1, 10);
-  // The camera's own scale makes the level's zoom; the fit's zoom keeps its size.
-  if (camera) {
-    const float zoom = camera->GetZoom();
-    halfVisible = {static_cast<float>(camera->m_width) * zoom / 2.0f, static_cast<float>(camera->m_height) * zoom / 2.0f};
-  }
 }
 
 void GameplayState::CreateCamera() {
@@ -522,10 +517,8 @@ void GameplayState::PushScreen(const char* name) {
 
 // ---- input
 
-Vector2 GameplayState::ViewToWorld(Vector2 view) const {
-  if (!camera) return view;
-  return (Matrix3::Scale(halfVisible) * camera->GetWorldMatrix()).TransformPoint(view);
-}
+// The camera's view of the last frame, which is where the camera still stands.
+Vector2 GameplayState::ViewToWorld(Vector2 view) const { return pointerRouter.ViewToUi().TransformPoint(view); }
 
 void GameplayState::HandleFlightPointer(PointerEventType type, float viewX, float viewY) {
   lastPointerView = {viewX, viewY};

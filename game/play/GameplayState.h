@@ -174,7 +174,6 @@ class GameplayState : public GameState {
   CEntityGrid* grid = nullptr;  // under "main", or none
   CEntityCamera* camera = nullptr;
   CEntity* notices = nullptr;  // holder of the achievement notices, under the camera's top-centre anchor
-  Vector2 halfVisible{512.0f, 384.0f};  // half the visible world area at camera scale 1
 
   bool hudActive = false;
   bool timerRunning = false;
