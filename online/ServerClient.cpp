@@ -6,6 +6,7 @@
 #include "core/KeyValues.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
+#include "online/ReplayArchive.h"
 
 ServerClient* g_serverClient = nullptr;
 
@@ -14,6 +15,15 @@ ServerClient::ServerClient(FileSystem& fileSystem, const std::string& keyPath)
       userStore(fileSystem, FolderDocuments, kUserStoreName),
       cacheStore(fileSystem, FolderCache, kCacheStoreName),
       protector(keyPath) {
+  // A write killed part-way leaves its temporary file beside the archive.
+  const struct {
+    FolderId folder;
+    const char* name;
+  } archives[] = {{FolderDocuments, kUserStoreName}, {FolderCache, kCacheStoreName}, {FolderDocuments, "replays.dat"},
+                  {FolderDocuments, "deaths.dat"},   {FolderCache, "replays.cache"},  {FolderCache, "fb.cache"}};
+  for (const auto& archive : archives) fileSystem.RemoveStaleTemporaries(archive.folder, archive.name);
+  protector.RepairKeyPermissions();
+  userStore.SetCopyFilter([this](CKeyValues* tree) { ProtectOrDropClearValues(tree); });
   userStore.Load();
   cacheStore.Load();
   ProtectClearValues();
@@ -61,6 +71,21 @@ void ServerClient::ProtectClearValues() {
   }
 }
 
+// For a copy kept aside: clear credentials are protected, or dropped when
+// they cannot be (the active store keeps them, so nothing is lost).
+void ServerClient::ProtectOrDropClearValues(CKeyValues* tree) {
+  for (const char* key : kProtectedConfigKeys) {
+    const KeyValuePath path = FormatPath("config/%s", key);
+    const char* value = tree->GetString(path);
+    if (!value || SecretProtector::IsProtected(value)) continue;
+    std::string sealed;
+    if (protector.Protect(key, value, sealed))
+      tree->SetStringAt(path, sealed.c_str());
+    else
+      tree->RemovePath(path);
+  }
+}
+
 void ServerClient::Update(double now) {
   SaveIfDue(userStore, userSchedule, now);
   SaveIfDue(cacheStore, cacheSchedule, now);
@@ -83,8 +108,8 @@ void ServerClient::ResetProgress() {
     store->Clear();
     store->Save();  // a failure stays modified and is retried by Update
   }
-  fileSystem.RemoveDocument("deaths.dat");
-  fileSystem.RemoveDocument("replays.dat");
+  fileSystem.RemoveDocument(ReplayArchive::kDeaths);
+  fileSystem.RemoveDocument(ReplayArchive::kBestRuns);
 }
 
 int ServerClient::GetConfigInt(const char* key, int defaultValue) const {
@@ -139,4 +164,26 @@ void ServerClient::AddStat(const char* key, int amount) {
   if (!key) return;
   userStore.Tree()->AddIntAt(FormatPath("stats/%s", key), amount);
   userStore.MarkModified();
+}
+
+bool ServerClient::SaveBest(int level, int timeMs, int distance, const std::vector<uint8_t>& blob) {
+  // The blob first: the upload sends whatever the archive holds for a level
+  // marked "sync", so the new time must never be recorded beside an old run.
+  if (!ReplayArchive::WriteBest(fileSystem, level, blob)) {
+    Log(kLogNet, kLogError, "ServerClient: the best run of level %d could not be stored; the previous best stays\n",
+        level);
+    return false;
+  }
+  CKeyValues* tree = userStore.Tree();
+  tree->SetIntAt(FormatPath("level/%d/best_time", level), timeMs);
+  tree->SetIntAt(FormatPath("level/%d/best_distance", level), distance);
+  tree->AddIntAt(FormatPath("level/%d/updated", level), 1);
+  tree->SetIntAt(FormatPath("level/%d/sync", level), 1);
+  userStore.MarkModified();
+  for (int board : {level, level / 100 * 100}) {
+    bool dropped = cacheStore.Tree()->RemovePath(FormatPath("global/%d/timestamp", board));
+    dropped = cacheStore.Tree()->RemovePath(FormatPath("friends/%d/timestamp", board)) || dropped;
+    if (dropped) cacheStore.MarkModified();
+  }
+  return true;
 }

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "online/KeyValueStore.h"
 #include "online/SaveSchedule.h"
 #include "online/SecretProtector.h"
 
+class CKeyValues;
 class FileSystem;
 
 // The game's link to its server, and the owner of the player's two stores:
@@ -45,6 +47,13 @@ class ServerClient {
   void SetConfigString(const char* key, const char* value);
   // "stats/<key>" += amount.
   void AddStat(const char* key, int amount);
+  // Stores a new best run of level: the blob as the level's entry of
+  // "replays.dat", then under "level/<level>": "best_time" = timeMs,
+  // "best_distance" = distance, "updated" += 1, "sync" = 1 (upload pending), and
+  // drops the cached leaderboard timestamps of the level and of its world so
+  // they are fetched again. When the blob cannot be written nothing changes
+  // (the old best and its blob stay together) and false is returned.
+  bool SaveBest(int level, int timeMs, int distance, const std::vector<uint8_t>& blob);
 
   KeyValueStore& UserStore() { return userStore; }
   KeyValueStore& CacheStore() { return cacheStore; }
@@ -53,6 +62,7 @@ class ServerClient {
  private:
   void CountThisStart();
   // A clear value of a protected key found in an old store is protected now.
+  void ProtectOrDropClearValues(CKeyValues* tree);
   void ProtectClearValues();
   void SaveIfDue(KeyValueStore& store, SaveSchedule& schedule, double now);
 

@@ -1,10 +1,12 @@
 #include "online/ServerClient.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/KeyValues.h"
 #include "tests/online/StoreTestFolder.h"
@@ -166,4 +168,122 @@ TEST(ServerClientTest, ResetProgressEmptiesAndSavesBothStoresAndRemovesTheReplay
   KeyValueStore cache(folder.fileSystem, FolderCache, ServerClient::kCacheStoreName);
   EXPECT_TRUE(cache.Load());
   EXPECT_EQ(cache.Tree()->ChildCount(), 0);
+}
+
+TEST(ServerClientTest, SaveBestStoresTheBlobThenTheTimeAndDropsTheLevelsAndWorldsBoards) {
+  StoreTestFolder folder;
+  auto client = StartClient(folder);
+  CKeyValues* cache = client->CacheStore().Tree();
+  for (const char* path : {"global/304/timestamp", "friends/304/timestamp", "global/300/timestamp",
+                           "friends/300/timestamp", "global/305/timestamp", "global/0/timestamp"})
+    cache->SetIntAt(path, 77);
+  client->UserStore().Tree()->SetIntAt("level/304/updated", 2);
+  client->Update(0.0);
+
+  const std::vector<uint8_t> blob = {'V', 'G', '0', '1', 1, 2, 3};
+  ASSERT_TRUE(client->SaveBest(304, 41230, 987, blob));
+  std::vector<uint8_t> stored;
+  ASSERT_TRUE(folder.fileSystem.ReadFromArchive(FolderDocuments, "replays.dat", "0304", stored, 1 << 20));
+  EXPECT_EQ(stored, blob);
+  const CKeyValues* user = client->UserStore().Tree();
+  EXPECT_EQ(user->GetInt("level/304/best_time"), 41230);
+  EXPECT_EQ(user->GetInt("level/304/best_distance"), 987);
+  EXPECT_EQ(user->GetInt("level/304/updated"), 3);
+  EXPECT_EQ(user->GetInt("level/304/sync"), 1);
+  EXPECT_TRUE(client->UserStore().Modified());
+  EXPECT_TRUE(client->CacheStore().Modified());
+  for (const char* dropped : {"global/304/timestamp", "friends/304/timestamp", "global/300/timestamp",
+                              "friends/300/timestamp"})
+    EXPECT_EQ(cache->FindPath(dropped), nullptr) << dropped;
+  EXPECT_EQ(cache->GetInt("global/305/timestamp"), 77);
+  EXPECT_EQ(cache->GetInt("global/0/timestamp"), 77);
+}
+
+TEST(ServerClientTest, SaveBestThatCannotWriteTheBlobKeepsTheOldBest) {
+  StoreTestFolder folder;
+  auto client = StartClient(folder);
+  CKeyValues* user = client->UserStore().Tree();
+  user->SetIntAt("level/101/best_time", 9000);
+  user->SetIntAt("level/101/updated", 1);
+  client->Update(0.0);
+  fs::create_directories(folder.Documents() / "replays.dat");  // no archive can be written there
+  LogCapture log;
+  EXPECT_FALSE(client->SaveBest(101, 8000, 500, {'V', 'G', '0', '1'}));
+  EXPECT_TRUE(log.Contains("ServerClient: the best run of level 101 could not be stored; the previous best stays\n"))
+      << log.All();
+  EXPECT_EQ(user->GetInt("level/101/best_time"), 9000);
+  EXPECT_EQ(user->GetInt("level/101/updated"), 1);
+  EXPECT_EQ(user->FindPath("level/101/sync"), nullptr);
+  EXPECT_EQ(user->FindPath("level/101/best_distance"), nullptr);
+  EXPECT_FALSE(client->UserStore().Modified());
+}
+
+TEST(ServerClientTest, NoCopyAsideAndNoStoreKeepsTheSecretInClear) {
+  // An edited store (its checksum no longer matches) that holds the secret in
+  // clear, started once with a working key file and once with a damaged one.
+  for (bool damagedKey : {false, true}) {
+    SCOPED_TRACE(damagedKey ? "damaged key file" : "no key file yet");
+    StoreTestFolder folder;
+    if (damagedKey) {
+      fs::create_directories(folder.KeyPath().parent_path());
+      StoreTestFolder::WriteWhole(folder.KeyPath(), "not a key");
+    }
+    {
+      CKeyValues tree;
+      tree.SetStringAt("config/secret", kSecret);
+      std::string text = KeyValueStore::BuildStoreText(&tree);
+      text.insert(text.size() - 1, ",\"edited\":1");
+      ASSERT_TRUE(folder.WriteEntry(ServerClient::kUserStoreName, text));
+    }
+    LogCapture log;
+    {
+      auto client = StartClient(folder);
+      EXPECT_STREQ(client->GetConfigString("secret"), kSecret);
+      EXPECT_TRUE(SecretProtector::IsProtected(client->UserStore().Tree()->GetString("config/secret")));
+    }
+    const std::vector<std::string> copies = folder.DocumentsStartingWith("voidglide.dat.bad-");
+    ASSERT_EQ(copies.size(), 1u);
+    std::vector<uint8_t> keptBytes;
+    ASSERT_TRUE(folder.fileSystem.ReadFromArchive(FolderDocuments, copies[0].c_str(), ServerClient::kUserStoreName,
+                                                  keptBytes, 1 << 20));
+    const std::string kept(keptBytes.begin(), keptBytes.end());
+    EXPECT_NE(kept.find("\"edited\""), std::string::npos) << kept;
+    EXPECT_EQ(kept.find(kSecret), std::string::npos) << kept;
+    EXPECT_EQ(folder.ReadEntry(ServerClient::kUserStoreName).find(kSecret), std::string::npos);
+    EXPECT_EQ(log.All().find(kSecret), std::string::npos);
+    if (damagedKey) {
+      // The damaged key's bytes are kept beside the new key.
+      int asideHoldingTheOldBytes = 0;
+      for (const auto& entry : fs::directory_iterator(folder.KeyPath().parent_path()))
+        asideHoldingTheOldBytes += entry.path().filename().string().rfind("key.bad-", 0) == 0 &&
+                                   StoreTestFolder::ReadWhole(entry.path()) == "not a key";
+      EXPECT_EQ(asideHoldingTheOldBytes, 1);
+      EXPECT_EQ(fs::file_size(folder.KeyPath()), SecretProtector::kKeySize);
+    }
+    // The next start reads the secret back through the (new) key.
+    auto again = StartClient(folder);
+    EXPECT_STREQ(again->GetConfigString("secret"), kSecret);
+  }
+}
+
+TEST(ServerClientTest, KeyFilePermissionsAreRepairedAtStartWithoutReadingASecret) {
+  StoreTestFolder folder;
+  fs::create_directories(folder.KeyPath().parent_path());
+  StoreTestFolder::WriteWhole(folder.KeyPath(), std::string(SecretProtector::kKeySize, 'k'));
+  chmod(folder.KeyPath().c_str(), 0644);
+  auto client = StartClient(folder);
+  EXPECT_EQ(fs::status(folder.KeyPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(ServerClientTest, AnUnreadableCacheStoreIsKeptAsideOnceAndReplaced) {
+  StoreTestFolder folder;
+  StoreTestFolder::WriteWhole(folder.root / "cache" / ServerClient::kCacheStoreName, "not an archive");
+  for (int start = 0; start < 3; ++start) {
+    auto client = StartClient(folder);
+    client->Update(0.0);
+  }
+  size_t copies = 0;
+  for (const auto& entry : fs::directory_iterator(folder.root / "cache"))
+    copies += entry.path().filename().string().rfind("voidglide.cache.bad-", 0) == 0;
+  EXPECT_EQ(copies, 1u);
 }
