@@ -42,7 +42,7 @@ void VoidglideGame::Init(const char* commandLine) {
   // Resources read their files through the game's file system.
   ResourceRegistry::Instance().SetFileSystem(&fileSystem);
   services.Start(platform.HasGraphicsContext());
-  SetFrameRenderer(services.FrameDrawer(), &services.RenderTarget());
+  SetFrameRenderer(services.FrameDrawer(), &services.Frame());
   // 6. The language tables.
   languageTable.LoadLanguageFiles(fileSystem);
   SetTextLocalizer(&languageTable);  // text entities showing "#" keys look them up here
@@ -50,21 +50,17 @@ void VoidglideGame::Init(const char* commandLine) {
   Game::Init(commandLine);
   g_frameClock.minDt = 0.001f;
   g_frameClock.maxDt = 1.0f / 15.0f;
-  // 9. The analytics client starts here with the stored user id.
-  // 10-11.
-  transition = new StateTransition(*this, services.FadeVisuals());
+  // 10-11. The state transition with its fade visuals.
+  SetTransition(std::make_unique<StateTransition>(*this, services.FadeVisuals()));
   activityStamp = 0;
-  // 12. States. The menus and the gameplay show their templates until their own
-  // behaviour lands.
+  // 12. The states.
   RegisterStates();
-  // 13. Sound and music volumes and the menu music start here.
-  // 14-15.
+  // 14-15. The black screen, then the intro or the title page.
   StartFirstState();
-  // 16. The Steam user listener connects here.
-  // 17.
+  // 17. The window appears with the arrow cursor.
   platform.Show();
   platform.SetCursorById(Platform::kArrowCursor);
-  // 18.
+  // 18. The moment the session started.
   startTimeMs = MicrosecondsSince1970() / 1000;
 }
 
@@ -102,7 +98,7 @@ void VoidglideGame::CreateWindowAndContext() {
 
 void VoidglideGame::StartFirstState() {
   GameState* black = FindState("black");
-  stateStack.Append(black);
+  PushState(black);
   black->Load();
   black->OnEnter();
   black->OnEntered();
@@ -127,11 +123,11 @@ void VoidglideGame::Shutdown() {
 void VoidglideGame::Update() {
   // Between frames, before the states run: edited data files are reloaded here,
   // except while the background loader's worker reads resources.
-  services.SetResourceRescanSuspended(transition && transition->IsLoading());
+  services.SetResourceRescanSuspended(Transition() && Transition()->IsLoading());
   services.RescanResources(g_frameClock.dt);
   Game::Update();
   // The online services' per-frame work: the game-server client saves the
-  // stores that changed (HTTP, analytics and Steam join here).
+  // stores that changed.
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
   PollGamepads();
 }
@@ -176,10 +172,6 @@ void VoidglideGame::PlayGame() {
     return;
   }
   StatePush(gameplay, true, true);
-  // The gameplay playlist starts here unless the music is off.
 }
 
-void VoidglideGame::BackToMenu() {
-  StatePop(true, true);
-  // The menu playlist starts here unless the music is off.
-}
+void VoidglideGame::BackToMenu() { StatePop(true, true); }

@@ -41,7 +41,7 @@ std::vector<PixelRgb> DrawFrameAndReadBack(RenderSystem& render, RenderContext& 
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  render.ExecuteFrame(context, 0, width, height);
+  render.Device().ExecuteFrame(context, 0, width, height);
   std::vector<PixelRgb> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());

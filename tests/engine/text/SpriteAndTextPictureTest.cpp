@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/RenderList.h"
 #include "engine/sprites/EntitySprite.h"
@@ -85,9 +86,9 @@ TEST_F(SpriteAndTextPicture, SpriteAndLineOfTextMatchTheirExpectedPicture) {
   text->m_position = {20, 0};
   text->m_scale = {2, 2};
 
-  render.BeginFrame(context, kWidth, kHeight);
-  EXPECT_EQ(RenderEntityTree(Root(), Rect(-64, -32, 64, 32), &render, 1), 2u);
-  render.SortAndMergeSlots(context);
+  render.Recorder().BeginFrame(context, kWidth, kHeight);
+  EXPECT_EQ(RenderEntityTree(Root(), Rect(-64, -32, 64, 32), DrawContext{&render, &context, 1}), 2u);
+  render.Recorder().SortAndMergeSlots(context);
   const std::vector<PixelRgb> got = DrawFrameAndReadBack(render, context, kWidth, kHeight);
   glyphs.m_sprite.Set(nullptr);
 

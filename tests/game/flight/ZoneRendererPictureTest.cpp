@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/RenderList.h"
 #include "game/flight/EntityZoneRenderer.h"
 #include "game/flight/EntityZoneWall.h"
@@ -29,12 +29,12 @@ class ZoneRendererPicture : public ::testing::Test {
     if (!drawable && !getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ASSERT_TRUE(drawable) << "no OpenGL context: " << window->Error();
     RegisterGameClasses();
-    render.CreateContext(context);
+    render.Device().CreateContext(context);
     started = true;
   }
   void TearDown() override {
     if (!started) return;
-    render.DestroyContext(context);
+    render.Device().DestroyContext(context);
     render.Shutdown();
   }
 
@@ -57,9 +57,9 @@ TEST_F(ZoneRendererPicture, FillAndBandCoverTheZoneAndARingAroundIt) {
   renderer->m_innerColor = renderer->m_outerColor = {0.0f, 0.0f, 1.0f, 1.0f};
   renderer->m_outerRadius = 6.0f;
 
-  render.BeginFrame(context, kWidth, kHeight);
-  EXPECT_EQ(RenderEntityTree(&root, Rect(-48, -32, 48, 32), &render, 1), 2u);  // the root scene and the renderer
-  render.SortAndMergeSlots(context);
+  render.Recorder().BeginFrame(context, kWidth, kHeight);
+  EXPECT_EQ(RenderEntityTree(&root, Rect(-48, -32, 48, 32), DrawContext{&render, &context, 1}), 2u);  // the root scene and the renderer
+  render.Recorder().SortAndMergeSlots(context);
   const std::vector<PixelRgb> got = DrawFrameAndReadBack(render, context, kWidth, kHeight);
 
   int wrong = 0;
