@@ -1,4 +1,3 @@
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -104,8 +103,7 @@ TEST_F(SpriteAndTextPicture, SpriteAndLineOfTextMatchTheirExpectedPicture) {
       {76, 28, 88, 40, {0, 255, 0}},
       {92, 28, 104, 40, {0, 255, 0}},
   };
-  int wrong = 0;
-  const int compared = ComparePicture(got, kWidth, kHeight, [&](int x, int y, PixelRgb& expected) {
+  ExpectPicture(got, kWidth, kHeight, [&](int x, int y, PixelRgb& expected) {
     for (const Box& box : boxes) {
       const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
       const bool near = x >= box.x0 - 1 && x <= box.x1 && y >= box.y0 - 1 && y <= box.y1;
@@ -114,10 +112,7 @@ TEST_F(SpriteAndTextPicture, SpriteAndLineOfTextMatchTheirExpectedPicture) {
       if (near && !(x > box.x0 && x < box.x1 - 1 && y > box.y0 && y < box.y1 - 1)) return false;
     }
     return true;
-  }, wrong);
-  EXPECT_EQ(wrong, 0);
-  EXPECT_GT(compared, kWidth * kHeight * 3 / 4);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  });
 }
 
 }  // namespace
