@@ -15,12 +15,13 @@
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/ResourceTemplate.h"
-#include "engine/scene/EntityCamera.h"
-#include "engine/scene/EntityParallax.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/EntityParallax.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/effects/EntityGrid.h"
 #include "game/flight/AnimTarget.h"
@@ -177,9 +178,11 @@ void GameplayState::OnResumed() {
 
 CEntity* GameplayState::GetCamera() { return camera; }
 
-void GameplayState::SetupView(RenderContext* target, int /*flags*/, int width, int height) {
-  SetupCameras(target, width, height, 1, 10);
+void GameplayState::SetupView(RenderContext* frame, int /*flags*/, int width, int height) {
+  SetupCameras(frame, width, height, 1, 10);
 }
+
+void GameplayState::Render(const DrawContext& draw) { Draw(draw.InSlot(1)); }
 
 void GameplayState::CreateCamera() {
   camera = new CEntityCamera();

@@ -70,7 +70,7 @@ class GameplayState : public GameState {
   void OnResumed() override;
   void Update() override;
   void SetupView(RenderContext* target, int flags, int width, int height) override;
-  void Render(RenderContext* target) override { Draw(target, 1); }
+  void Render(const DrawContext& draw) override;
   CEntity* GetCamera() override;
   int OnEvent(CEntity* source, CEvent* event) override;
   int OnCommand(CEntity* source, CEvent* event) override;

@@ -20,7 +20,7 @@
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
