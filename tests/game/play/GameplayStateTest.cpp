@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -237,8 +237,10 @@ TEST_F(GameplayStateTest, NextContinuesInTheWorldAndEndsItAfterItsLastLevel) {
 
   PlayRun(kRightOfCraft, 0, GameplayState::kSucceededScreen);
   game->KeyDown(kKeyEnter);
-  ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning() && game->TopState() != game->FindState("succeeded") &&
-                                       game->TopState() != gameplay; }));
+  ASSERT_TRUE(FramesUntil([&] {
+    return !game->TransitionRunning() && game->TopState() != game->FindState("succeeded") &&
+           game->TopState() != gameplay;
+  }));
   EXPECT_EQ(game->TopState(), game->FindState("menu"));
 }
 
@@ -423,8 +425,8 @@ TEST_F(GameplayStateTest, MenuOnAnEndScreenLeavesTheLevel) {
   CEventScript menu;
   menu.m_script.Set("menu");
   screen->OnEvent(nullptr, &menu);
-  ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning() && game->TopState() != screen &&
-                                       game->TopState() != gameplay; }));
+  ASSERT_TRUE(FramesUntil(
+      [&] { return !game->TransitionRunning() && game->TopState() != screen && game->TopState() != gameplay; }));
   EXPECT_EQ(game->TopState(), game->FindState("menu"));
   EXPECT_EQ(Stat("failed"), 1);
   EXPECT_EQ(Stat("restarts"), 0);
