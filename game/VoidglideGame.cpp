@@ -18,7 +18,13 @@
 #include "game/IntroState.h"
 #include "game/MusicPlaylists.h"
 #include "game/play/GameplayState.h"
-#include "game/play/LevelCoverScreen.h"
+#include "game/screens/EndScreenState.h"
+#include "game/screens/InfoState.h"
+#include "game/screens/NameState.h"
+#include "game/screens/OptionsState.h"
+#include "game/screens/PauseState.h"
+#include "game/screens/PopupState.h"
+#include "game/screens/SucceededState.h"
 #include "online/LocalAchievementsBackend.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
@@ -90,21 +96,21 @@ void VoidglideGame::RegisterStates() {
   gameplay->SetOutcomeListener([this](const RunOutcome& outcome) { OnRunOutcome(outcome); });
   gameplay->SetCursorSetter([this](int id) { platform.SetCursorById(id); });
   RegisterState("game", gameplay);
-  // Plain stand-ins for the end-of-run screens: their buttons and keys leave a result for the level.
-  RegisterState(GameplayState::kFailedScreen,
-                new LevelCoverScreen(*this, *gameplay, "menu_failed", templates, "menu", "restart"));
-  RegisterState(GameplayState::kSucceededScreen,
-                new LevelCoverScreen(*this, *gameplay, "menu_succeeded", templates, "menu", "next"));
-  RegisterState(GameplayState::kReplayScreen,
-                new LevelCoverScreen(*this, *gameplay, "menu_replay", templates, "menu", "menu"));
+  screenContext.reset(new ScreenContext{*this, platform, serverClient, services.Music(), services.Sounds(), gamepad,
+                                        templates, [this] { StartMenuMusic(); },
+                                        [] { return static_cast<int64_t>(MillisecondsSinceStart()); }});
+  ScreenContext& screens = *screenContext;
+  // The end-of-run and pause screens leave their result for the level.
+  RegisterState(GameplayState::kFailedScreen, new EndScreenState(screens, *gameplay, "failed", "menu_failed", false));
+  RegisterState(GameplayState::kSucceededScreen, new SucceededState(screens, *gameplay));
+  RegisterState(GameplayState::kReplayScreen, new EndScreenState(screens, *gameplay, "replay", "menu_replay", false));
+  RegisterState(GameplayState::kPauseScreen, new PauseState(screens, *gameplay));
   RegisterState("scores", new SceneState("menu_scores", templates));
-  RegisterState("options", new SceneState("menu_options", templates));
-  RegisterState("name", new SceneState("menu_name", templates));
-  RegisterState("info", new SceneState("menu_info", templates));
+  RegisterState("options", new OptionsState(screens));
+  RegisterState("name", new NameState(screens));
+  RegisterState("info", new InfoState(screens));
   RegisterState("intro", new IntroState(*this, "intro_game", templates));
-  RegisterState("credits", new SceneState("menu_credits", templates));
-  RegisterState(GameplayState::kPauseScreen,
-                new LevelCoverScreen(*this, *gameplay, "menu_pause", templates, "continue", "continue"));
+  RegisterState("credits", new PopupState(screens, "credits", nullptr, "menu_credits"));
 }
 
 void VoidglideGame::ApplyCommandLine(const char* commandLine) {

@@ -11,6 +11,7 @@
 #include "engine/platform/Gamepad.h"
 #include "game/UserStoreConfig.h"
 #include "game/play/AutomatedRun.h"
+#include "game/screens/ScreenContext.h"
 #include "online/AchievementsMgr.h"
 #include "online/ServerClient.h"
 
@@ -96,6 +97,7 @@ class VoidglideGame : public Game {
   ServerClient serverClient;
   UserStoreConfig config{serverClient};
   std::unique_ptr<AchievementsMgr> achievements;
+  std::unique_ptr<ScreenContext> screenContext;  // what the smaller screens reach
   GameplayState* gameplay = nullptr;  // the registered state "game"
   AutomatedRun automatedRun;
   int exitCode = 0;

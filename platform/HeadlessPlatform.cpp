@@ -49,6 +49,12 @@ void HeadlessPlatform::CreateGameWindow(const WindowSize* candidates) {
   windowCreated = true;
 }
 
+bool HeadlessPlatform::OpenUrl(const char* url) {
+  if (!url) return false;
+  openedUrls.emplace_back(url);
+  return true;
+}
+
 bool HeadlessPlatform::SetFullscreen(bool wanted) {
   if (wanted != isFullscreen) {
     if (!SetDisplayMode(wanted)) return false;

@@ -51,6 +51,9 @@ class HeadlessPlatform : public Platform {
   void SetSwapInterval(int interval) override;
   WindowSize GetClientSize() const override;
   bool IsFullscreen() const override { return isFullscreen; }
+  // Records the link instead of opening it.
+  bool OpenUrl(const char* url) override;
+  const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
   bool HasGraphicsContext() const override { return false; }
   void Show() override { shown = true; }
   void SetCursorById(int id) override { cursorId = id; }
@@ -78,6 +81,7 @@ class HeadlessPlatform : public Platform {
   bool windowCreated = false;
   bool shown = false;
   bool isFullscreen = false;
+  std::vector<std::string> openedUrls;
   int windowedWidth = 0;
   int windowedHeight = 0;
   int fullscreenWidth = 0;

@@ -140,6 +140,14 @@ void SdlPlatform::CheckRequirements() {
   if (!unmet.empty()) FatalError("%s", unmet.c_str());
 }
 
+bool SdlPlatform::OpenUrl(const char* url) {
+  if (!url || SDL_OpenURL(url) != 0) {
+    Log(kLogPlatform, kLogWarning, "No handler opened the link: %s\n", url ? SDL_GetError() : "no link");
+    return false;
+  }
+  return true;
+}
+
 bool SdlPlatform::SetFullscreen(bool wanted) {
   if (wanted && !isFullscreen) {
     if (!SetDisplayMode(true)) return false;

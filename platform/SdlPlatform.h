@@ -33,6 +33,7 @@ class SdlPlatform : public Platform {
   void SetSwapInterval(int interval) override;
   WindowSize GetClientSize() const override;
   bool IsFullscreen() const override { return isFullscreen; }
+  bool OpenUrl(const char* url) override;
   bool HasGraphicsContext() const override { return context != nullptr; }
   void Show() override;
   void SetCursorById(int id) override;

@@ -37,6 +37,9 @@ class Platform {
   virtual bool HasGraphicsContext() const = 0;
   // Shows the window, brings it to the foreground and gives it the keyboard focus.
   virtual void Show() = 0;
+  // Hands url to the desktop's handler for its scheme (a "mailto:" link opens
+  // the mail program); false when no handler took it.
+  virtual bool OpenUrl(const char* url) = 0;
   // 301..399: the game's own cursor when its image exists; anything else: the arrow.
   virtual void SetCursorById(int id) = 0;
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/screens/PopupState.h"
+
+// An end-of-run screen ("failed", "replay"; "succeeded" derives from it): its
+// own template is the popup, and its buttons and the pad leave the level a
+// result ("next", "restart", "menu") before it closes. The flags say which of
+// the pad's choices the screen offers (A next, Y restart, B menu); the keys
+// give the same choices (Enter next, or restart without next; R restart;
+// Escape menu).
+class EndScreenState : public PopupState {
+ public:
+  static constexpr int64_t kPadQuietMs = 200;
+
+  EndScreenState(ScreenContext& context, GameplayState& level, const char* screenName, const char* templateName,
+                 bool allowNext);
+
+  void OnEnter() override;
+  void OnButton(CEntity* source, const char* command) override;
+  void HandlePad() override;
+  void OnKeyDown(int keyCode) override;
+
+  bool allowNext;
+  bool allowRestart = true;
+  bool allowMenu = true;
+
+ protected:
+  // Leaves result ("next", "restart", "menu", "resume") for the level and closes.
+  void Choose(const char* result);
+  // "LEVEL 1.2 FAILED" and the like for the level below.
+  void ShowTitle(const char* format) const;
+  bool PadQuiet() const;
+
+  GameplayState& level;
+  int64_t activityStampMs = 0;
+};

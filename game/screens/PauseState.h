@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/screens/EndScreenState.h"
+
+// The pause screen over a level: "resume", "restart" or "menu" (A or Start,
+// Y, B on the pad; Escape, Enter or Space resume, R restarts, M goes to the menu).
+class PauseState : public EndScreenState {
+ public:
+  PauseState(ScreenContext& context, GameplayState& level);
+
+  void OnEnter() override;
+  void OnButton(CEntity* source, const char* command) override;
+  void HandlePad() override;
+  void OnKeyDown(int keyCode) override;
+};
