@@ -10,7 +10,7 @@ set(VG_FONT_LICENCES /usr/share/doc/fonts-liberation/copyright /usr/share/doc/fo
 # One recipe per font: content/fonts/<name>.font.
 set(VG_FONT_RECIPES debug arial arial_bold title title_glow hud)
 # One recipe per atlas page: content/art/<page>.art.
-set(VG_ART_RECIPES space fx ui craft title)
+set(VG_ART_RECIPES space fx ui craft title info)
 # One recipe per sound effect, content/sounds/<name>.sound, and per music track,
 # content/music/<name>.track.
 set(VG_SOUND_RECIPES ui_tap ui_hover popup_whoosh craft_launch wall_warning crash checkpoint target_reached
@@ -88,7 +88,8 @@ endforeach()
 # Templates and language tables are written by hand and copied as they are:
 # content/templates/<name>.dat gives template <name>, content/lang/<file>.json
 # a language table read by fixed name.
-set(VG_TEMPLATES black game_grid intro intro_game menu_main)
+set(VG_TEMPLATES black game_grid intro intro_game menu_main menu_popup_anim menu_options menu_name menu_info
+  menu_credits menu_pause menu_failed menu_succeeded menu_replay)
 set(VG_LANGUAGE_FILES 01.en)
 
 foreach(template IN LISTS VG_TEMPLATES)

@@ -102,7 +102,8 @@ TEST(TemplateContentTest, TemplatesAndLanguageTablesAreCopiedIntoTheDataFolder) 
 }
 
 TEST(TemplateContentTest, ScreensTheCodeDrivesHaveTheirMarkersAndSettings) {
-  for (const char* name : {"black", "intro", "intro_game", "menu_main"}) {
+  for (const char* name : {"black", "intro", "intro_game", "menu_main", "menu_popup_anim", "menu_pause", "menu_failed",
+                           "menu_succeeded", "menu_replay"}) {
     const fs::path file = fs::path(VG_CONTENT_DIR) / "templates" / (std::string(name) + ".dat");
     ASSERT_TRUE(fs::exists(file)) << file;
     const std::vector<std::string> findings = CheckScreenRules(name, ReadText(file));
@@ -163,6 +164,7 @@ TEST(TemplateContentTest, ScreenRulesCatchTheSettingsThatWouldHangAScreen) {
       "a" = { "m_time" = "0.5" "m_event" = { "className" = "CEventAnimTarget" } }
       "b" = { "m_time" = "1" "m_event" = { "className" = "CEventAnimTarget" } } } } })";
   EXPECT_TRUE(CheckScreenRules("black", fade).empty()) << Joined(CheckScreenRules("black", fade));
+  EXPECT_TRUE(CheckScreenRules("menu_pause", fade).empty()) << Joined(CheckScreenRules("menu_pause", fade));
   struct Case {
     const char* name;
     const char* from;
@@ -175,6 +177,9 @@ TEST(TemplateContentTest, ScreenRulesCatchTheSettingsThatWouldHangAScreen) {
       {"black", "\"m_paused\" = \"true\"", "\"m_paused\" = \"false\""},
       {"intro_game", "\"m_paused\" = \"true\"", "\"m_looped\" = \"true\""},
       {"menu_main", "", ""},  // two markers and no camera
+      {"menu_popup_anim", "\"m_paused\" = \"true\"", "\"m_paused\" = \"false\""},
+      {"menu_failed", "\"m_time\" = \"1\"", "\"m_time\" = \"0.9\""},
+      {"menu_succeeded", "\"m_paused\" = \"true\"", "\"m_paused\" = \"true\" \"m_looped\" = \"true\""},
   };
   for (const Case& c : hanging) {
     std::string text = fade;

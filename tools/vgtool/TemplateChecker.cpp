@@ -487,7 +487,11 @@ std::vector<std::string> CheckScreenRules(const std::string& templateName, const
   const bool fade = templateName == "black" || templateName == "intro";
   const bool intro = templateName == "intro_game";
   const bool menu = templateName == "menu_main";
-  if (!fade && !intro && !menu) return findings;
+  // The popup visuals: the shared frame and the screens over a level that are their own frame.
+  const bool popup = templateName == "menu_popup_anim" || templateName == "menu_pause" ||
+                     templateName == "menu_failed" || templateName == "menu_succeeded" ||
+                     templateName == "menu_replay";
+  if (!fade && !intro && !menu && !popup) return findings;
 
   // The root's class and the menu camera are looked up in the instance by
   // vgtool check-data; these rules are the settings written in the text.
@@ -507,6 +511,14 @@ std::vector<std::string> CheckScreenRules(const std::string& templateName, const
     if (!markers.empty() && !(markers[0] > 0 && markers[0] < 1))
       findings.push_back("marker 1 (covered) must lie strictly between 0 and 1");
     if (markers.size() == 2 && markers[1] != 1) findings.push_back("marker 2 (revealed) must be at exactly 1");
+  }
+  if (popup) {
+    if (!is("m_paused", "true")) findings.push_back("a popup rests paused until it opens");
+    if (is("m_looped", "true")) findings.push_back("a popup must not loop, or it never closes");
+    if (markers.size() != 2) findings.push_back("a popup has two markers: opened and closed");
+    if (!markers.empty() && !(markers[0] > 0 && markers[0] < 1))
+      findings.push_back("marker 1 (opened) must lie strictly between 0 and 1");
+    if (markers.size() == 2 && markers[1] != 1) findings.push_back("marker 2 (closed) must be at exactly 1");
   }
   if (intro && !is("m_looped", "false")) findings.push_back("the intro screen must not loop, or it never ends");
   if (menu) {
