@@ -32,7 +32,8 @@ uint32_t RunMainLoop(Platform& platform, const MainLoopSettings& settings) {
     if (settings.services) settings.services->AfterFrameDrawn();
     ++frames;
     const bool lastCountedFrame = settings.maxFrames != 0 && frames >= settings.maxFrames;
-    if (lastCountedFrame && settings.capture) settings.capture->CaptureFrame(platform, size.width, size.height);
+    if (settings.capture && (lastCountedFrame || settings.capture->WantsFrame(platform)))
+      settings.capture->CaptureFrame(platform, size.width, size.height);
     // 5. Present.
     platform.SwapBuffers();
     // 6. Quit after this frame?

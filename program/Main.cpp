@@ -12,6 +12,7 @@
 #include "core/ConVars.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
+#include "engine/platform/KeyCodes.h"
 #include "engine/platform/PlatformDescription.h"
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
@@ -25,11 +26,24 @@
 
 namespace {
 
-// Writes the last frame of a counted run as a PNG of the client area.
+// Writes the last frame of a counted run as a PNG of the client area, and
+// every frame on which the player presses F12 as "screenshot-NNN.png" in the
+// output folder (beside "log.txt").
 class ScreenshotCapture : public FrameCapture {
  public:
-  explicit ScreenshotCapture(std::string path) : path(std::move(path)) {}
+  static constexpr int kScreenshotKey = kKeyF1 + 11;
+
+  ScreenshotCapture(std::string lastFramePath, std::string outputDir)
+      : lastFramePath(std::move(lastFramePath)), outputDir(std::move(outputDir)) {}
   void CaptureFrame(Platform& platform, int width, int height) override {
+    std::string path = lastFramePath;
+    if (requested) {
+      char name[32];
+      snprintf(name, sizeof(name), "screenshot-%03d.png", ++taken);
+      path = outputDir + name;
+      requested = false;
+    }
+    if (path.empty()) return;
     std::vector<uint8_t> rgba;
     if (!platform.ReadBackBuffer(width, height, rgba)) {
       Log(kLogPlatform, kLogError, "Screenshot: unable to read the back buffer\n");
@@ -38,9 +52,19 @@ class ScreenshotCapture : public FrameCapture {
     if (WritePng(path.c_str(), width, height, rgba))
       Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", path.c_str(), width, height);
   }
+  bool WantsFrame(Platform& platform) override {
+    const bool held = platform.IsKeyHeld(kScreenshotKey);
+    requested = held && !keyWasHeld;
+    keyWasHeld = held;
+    return requested;
+  }
 
  private:
-  std::string path;
+  std::string lastFramePath;
+  std::string outputDir;
+  bool keyWasHeld = false;
+  bool requested = false;
+  int taken = 0;
 };
 
 std::unique_ptr<Platform> CreatePlatform(const ProgramOptions& options, const ProgramPaths& paths) {
@@ -118,12 +142,12 @@ int main(int argc, char** argv) {
   game->Init(options.gameCommandLine.c_str());
 
   // 10. The main loop, writing the last frame as a picture when asked.
-  ScreenshotCapture screenshot(options.screenshotPath);
+  ScreenshotCapture screenshot(options.screenshotPath, paths.outputDir);
   MainLoopSettings settings;
   settings.maxFrames = options.frames;
   settings.fixedDt = options.fixedDt;
   settings.services = &services;
-  settings.capture = options.screenshotPath.empty() ? nullptr : &screenshot;
+  settings.capture = &screenshot;
   // A refused automated run ends before its first frame.
   if (!game->quit) RunMainLoop(*platform, settings);
 
