@@ -10,7 +10,7 @@ set(VG_FONT_LICENCES /usr/share/doc/fonts-liberation/copyright /usr/share/doc/fo
 # One recipe per font: content/fonts/<name>.font.
 set(VG_FONT_RECIPES debug arial arial_bold title title_glow hud)
 # One recipe per atlas page: content/art/<page>.art.
-set(VG_ART_RECIPES space fx ui craft title)
+set(VG_ART_RECIPES space fx ui craft title game)
 
 foreach(path IN LISTS VG_FONT_FACE_DIRS VG_FONT_LICENCES)
   if(NOT EXISTS "${path}")
@@ -61,7 +61,9 @@ endforeach()
 # Templates and language tables are written by hand and copied as they are:
 # content/templates/<name>.dat gives template <name>, content/lang/<file>.json
 # a language table read by fixed name.
-set(VG_TEMPLATES black intro intro_game menu_main)
+set(VG_TEMPLATES black intro intro_game menu_main
+  game_hud game_hud_button game_hud_tap game_earth game_ghost game_touch game_grid game_achievement
+  level_0100_bg)
 set(VG_LANGUAGE_FILES 01.en)
 
 foreach(template IN LISTS VG_TEMPLATES)
@@ -72,6 +74,23 @@ foreach(template IN LISTS VG_TEMPLATES)
     COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${output}"
     DEPENDS "${source}"
     COMMENT "Copying template ${template}"
+    VERBATIM)
+  list(APPEND vg_data_outputs "${output}")
+endforeach()
+
+# Levels are compiled from their sources: content/levels/<name>.level gives
+# template <name>.
+set(VG_LEVELS level_0101 level_0102 level_0103 level_0104)
+
+foreach(level IN LISTS VG_LEVELS)
+  set(source "${VG_CONTENT_DIR}/levels/${level}.level")
+  set(output "${VG_DATA_DIR}/templates/${level}.dat")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${VG_DATA_DIR}/templates"
+    COMMAND vg_levelgen --out "${VG_DATA_DIR}/templates" "${source}"
+    DEPENDS vg_levelgen "${source}"
+    COMMENT "Compiling level ${level}"
     VERBATIM)
   list(APPEND vg_data_outputs "${output}")
 endforeach()
