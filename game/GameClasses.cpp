@@ -6,8 +6,10 @@
 #include "engine/sprites/SpriteClasses.h"
 #include "engine/text/TextClasses.h"
 #include "engine/ui/UiClasses.h"
+#include "game/flight/FlightClasses.h"
 
 void RegisterGameClasses() {
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(),
-                          SpriteClassProviders(), TextClassProviders(), UiClassProviders()});
+                          SpriteClassProviders(), TextClassProviders(), UiClassProviders(),
+                          FlightClassProviders()});
 }
