@@ -5,6 +5,7 @@
 #include "tools/vgtool/FileSystemCommands.h"
 #include "tools/vgtool/FontCommands.h"
 #include "tools/vgtool/ImageCommands.h"
+#include "tools/vgtool/ReplayCommands.h"
 #include "tools/vgtool/ResourceCommands.h"
 #include "tools/vgtool/ShapeCommands.h"
 #include "tools/vgtool/StoreCommands.h"
@@ -31,5 +32,10 @@ const VgtoolCommand kVgtoolCommands[] = {
     {"store-dump", "FILE", "a player store: \"checksum: ok\" or \"checksum: mismatch\", then its tree as JSON", RunStoreDump},
     {"check-data", "--data DIR", "instance every template of a data folder; one line per finding, exit 1 on any",
      RunCheckData},
+    {"replay-dump", "FILE", "a replay blob (FILE or ARCHIVE:ENTRY): \"samples N duration D\", then \"t x y\" per sample",
+     RunReplayDump},
+    {"replay-encode", "TEXT LEVELFILE OUT", "lines \"t x y\" (ms, 1/16 units) as a replay blob of the level file LEVELFILE",
+     RunReplayEncode},
+    {"replay-at", "FILE T", "a replay at T seconds: \"x y vx vy finished\"", RunReplayAt},
     {nullptr, nullptr, nullptr, nullptr},
 };
