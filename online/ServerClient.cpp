@@ -1,5 +1,6 @@
 #include "online/ServerClient.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -139,4 +140,25 @@ void ServerClient::AddStat(const char* key, int amount) {
   if (!key) return;
   userStore.Tree()->AddIntAt(FormatPath("stats/%s", key), amount);
   userStore.MarkModified();
+}
+
+bool ServerClient::SaveBest(int level, int32_t timeMs, int32_t distance, const std::vector<uint8_t>& blob) {
+  char entry[16];
+  snprintf(entry, sizeof(entry), "%04d", level);
+  if (!fileSystem.WriteToArchive(FolderDocuments, kReplayArchiveName, entry, blob, false)) {
+    Log(kLogNet, kLogError, "ServerClient: the best run of level %d could not be stored\n", level);
+    return false;
+  }
+  CKeyValues* tree = userStore.Tree();
+  tree->SetIntAt(FormatPath("level/%d/best_time", level), timeMs);
+  tree->SetIntAt(FormatPath("level/%d/best_distance", level), distance);
+  tree->AddIntAt(FormatPath("level/%d/updated", level), 1);
+  tree->SetIntAt(FormatPath("level/%d/sync", level), 1);
+  userStore.MarkModified();
+  for (const int board : {level, level / 100 * 100}) {
+    cacheStore.Tree()->RemovePath(FormatPath("global/%d/timestamp", board));
+    cacheStore.Tree()->RemovePath(FormatPath("friends/%d/timestamp", board));
+  }
+  cacheStore.MarkModified();
+  return true;
 }

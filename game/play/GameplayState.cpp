@@ -19,6 +19,7 @@
 #include "engine/scene/EntityCamera.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/EntityScene.h"
+#include "engine/text/EntityText.h"
 #include "game/flight/AnimTarget.h"
 #include "game/flight/EntityPointBlackHole.h"
 #include "game/flight/EntityZoneTarget.h"
@@ -32,18 +33,20 @@
 
 namespace {
 
-constexpr const char* kSharedTemplates[] = {"game_hud", "game_grid", "game_earth", "game_ghost", "game_touch"};
+constexpr const char* kSharedTemplates[] = {"game_hud",   "game_grid",  "game_earth",
+                                            "game_ghost", "game_touch", "game_achievement"};
+constexpr int kNoticeAnchorId = 8;  // top centre
 constexpr int kCameraWidth = 1024;
 constexpr int kCameraHeight = 768;
 constexpr float kCameraRestScale = 0.5f;
 
 // The SHA-1 of a template's file bytes; all zero (logged) when it cannot be read.
-Sha1Digest TemplateFileDigest(const char* templateName) {
+Sha1Digest TemplateFileDigest(FileSystem& fileSystem, const char* templateName) {
   Sha1Digest digest{};
   TResourceManager<CResourceTemplate>* templates = ResourceRegistry::Instance().Templates();
   const CResourceTemplate* resource = templates ? templates->FindTyped(templateName) : nullptr;
   std::vector<uint8_t> bytes;
-  if (!resource || !FileSystem::Instance().ReadFile(resource->FileName(), bytes)) {
+  if (!resource || !fileSystem.ReadFile(resource->FileName(), bytes)) {
     Log(kLogGame, kLogWarning, "Level '%s': the template file cannot be read for its digest\n", templateName);
     return digest;
   }
@@ -71,9 +74,9 @@ const char* RunOutcomeName(RunOutcome::Kind kind) {
   return "";
 }
 
-GameplayState::GameplayState(Game& game, SceneTemplateSource& templates, ServerClient& server,
+GameplayState::GameplayState(Game& game, SceneTemplateSource& templates, FileSystem& fileSystem, ServerClient& server,
                              const GamepadState& gamepad)
-    : game(game), templates(templates), server(server), gamepad(gamepad), flight(templates) {}
+    : game(game), templates(templates), fileSystem(fileSystem), server(server), gamepad(gamepad), flight(templates) {}
 
 GameplayState::~GameplayState() { DestroyLevel(); }
 
@@ -128,6 +131,7 @@ void GameplayState::OnLeave() {
     delete child;
   }
   camera = nullptr;
+  notices = nullptr;
   for (const std::string& name : loadedTemplates) templates.Unupload(name.c_str());
   GameState::OnLeave();
 }
@@ -138,8 +142,6 @@ void GameplayState::OnCoverStarted() {
   runInProgress = false;
   hudActive = false;
 }
-
-void GameplayState::OnResume() {}
 
 void GameplayState::OnResumed() {
   hudActive = true;
@@ -181,6 +183,20 @@ void GameplayState::CreateCamera() {
   camera->m_height = kCameraHeight;
   camera->SetPosition({0.0f, 0.0f});
   camera->AttachTo(&root);
+  notices = new CEntityScene();
+  notices->AttachTo(camera->GetAnchorForId(kNoticeAnchorId));
+}
+
+void GameplayState::ShowAchievementNotice(const char* apiName) {
+  if (!notices || !apiName || GetConfigInt("notifications", 1) == 0 || !TemplateExists("game_achievement")) return;
+  auto* notice = ObjectCast<CEntityScene>(templates.Instantiate("game_achievement"));
+  if (!notice) return;
+  if (auto* text = ObjectCast<CEntityText>(FindFirstByClass(notice, CEntityText::StaticClass())))
+    text->m_string.Set(("#achievement_" + std::string(apiName) + "#").c_str());
+  notice->m_layer = GameHud::kHudLayer;
+  notice->AttachTo(notices);
+  notice->Play();
+  RemoveWhenAnimationEnds(notice);
 }
 
 // ---- levels and runs
@@ -189,7 +205,7 @@ void GameplayState::StartLevel(int levelNumber) {
   level = levelNumber;
   ghosts.Clear();
   replayMode = false;
-  if (OptionOn("best")) ghosts.LoadBest(FileSystem::Instance(), level);
+  if (OptionOn("best")) ghosts.LoadBest(fileSystem, level);
 }
 
 bool GameplayState::StartReplay(int levelNumber, const std::vector<uint8_t>& blob, const char* label) {
@@ -197,7 +213,7 @@ bool GameplayState::StartReplay(int levelNumber, const std::vector<uint8_t>& blo
   RunRecording replayed;
   if (!DecodeReplay(blob, replayed)) return false;
   ghosts.Clear();
-  if (OptionOn("best")) ghosts.LoadBest(FileSystem::Instance(), level);
+  if (OptionOn("best")) ghosts.LoadBest(fileSystem, level);
   replayed.SetLabel(label ? label : "");
   ghosts.Append(replayed);
   replayMode = true;
@@ -226,7 +242,7 @@ void GameplayState::StartRun() {
   DestroyLevel();
   // 2. The level's digest goes into the replays made on it.
   const std::string name = LevelTemplateName();
-  levelDigest = TemplateFileDigest(name.c_str());
+  levelDigest = TemplateFileDigest(fileSystem, name.c_str());
   Log(kLogGame, kLogInfo, "Level '%s' SHA1 is '%s'\n", name.c_str(), DigestToHex(levelDigest).c_str());
   // 3-6. The level, its background, the craft; the countdown starts.
   InstanceLevel();
@@ -387,7 +403,7 @@ void GameplayState::UnlockAll(const std::vector<std::string>& names) {
 bool GameplayState::CraftNearBlackHole() const {
   if (!levelRoot) return false;
   GrowableArray<CEntity*> holes;
-  CollectByClass(levelRoot, *CEntityPointBlackHole::StaticClass(), holes);
+  CollectByClass(levelRoot, CEntityPointBlackHole::StaticClass(), holes);
   const Vector2 craft = flight.Body().GetPosition();
   for (CEntity* hole : holes) {
     const Vector2 d = hole->GetWorldPosition() - craft;
@@ -419,7 +435,7 @@ void GameplayState::Succeed() {
     ReplayBlob blob;
     if (EncodeReplay(recording, levelDigest, blob) &&
         server.SaveBest(level, t, static_cast<int32_t>(recording.PathLength()), blob.bytes) && OptionOn("best"))
-      ghosts.LoadBest(FileSystem::Instance(), level);
+      ghosts.LoadBest(fileSystem, level);
   }
   // 4-5.
   UnlockAll(SuccessAchievements(stats, level, flight.Body().minimumWallDistance));
@@ -442,7 +458,7 @@ void GameplayState::Fail() {
     SetAnimTarget(FindByPath(craft, "velocity"), 0, false);
   }
   // 3-5.
-  AppendDeath(FileSystem::Instance(), level, recording);
+  AppendDeath(fileSystem, level, recording);
   ReportOutcome(RunOutcome::kFailed);
   if (OptionOn("ghosts")) ghosts.Append(recording);
   recording.ClearSamples();
@@ -464,7 +480,8 @@ void GameplayState::Restart() {
   UpdateStats("restarts");
   UnlockAll(FailureAchievements(LevelStats(server.UserStore()), level, CraftNearBlackHole()));
   ReportOutcome(RunOutcome::kRestarted);
-  ghosts.Append(recording);
+  // After a failure the recording is already a ghost (or was dropped): no empty ghost.
+  if (!recording.Empty()) ghosts.Append(recording);
   recording.ClearSamples();
   restartRequested = true;
 }
@@ -589,12 +606,15 @@ void GameplayState::ApplyScriptEvent(const InputScriptEvent& event) {
 // ---- camera and HUD
 
 void GameplayState::StepCamera(float dt) {
-  CEntity* craft = flight.Craft();
-  if (!camera || !craft) return;
-  cameraFollow.Step(craft->GetWorldPosition(), flight.Body().GetVelocity(), dt);
-  camera->SetPosition(cameraFollow.Position());
-  camera->SetScale({cameraFollow.Scale(), cameraFollow.Scale()});
+  if (!camera) return;
+  if (CEntity* craft = flight.Craft()) {
+    cameraFollow.Step(craft->GetWorldPosition(), flight.Body().GetVelocity(), dt);
+    camera->SetPosition(cameraFollow.Position());
+    camera->SetScale({cameraFollow.Scale(), cameraFollow.Scale()});
+  }
+  // Covered by a screen, the HUD stands still but a notice plays to its end.
   if (hudActive) camera->Update(dt);
+  else if (notices) notices->Update(dt);
 }
 
 void GameplayState::ShowHud() {

@@ -17,6 +17,7 @@
 #include "game/replay/RunRecording.h"
 
 class CEntityCamera;
+class FileSystem;
 class Game;
 class SceneTemplateSource;
 class ServerClient;
@@ -54,7 +55,8 @@ class GameplayState : public GameState {
   };
 
   // gamepad is the game's polled pad record; every reference outlives the state.
-  GameplayState(Game& game, SceneTemplateSource& templates, ServerClient& server, const GamepadState& gamepad);
+  GameplayState(Game& game, SceneTemplateSource& templates, FileSystem& fileSystem, ServerClient& server,
+                const GamepadState& gamepad);
   ~GameplayState() override;
 
   void Load() override;
@@ -63,7 +65,6 @@ class GameplayState : public GameState {
   void OnEntered() override;
   void OnLeave() override;
   void OnCoverStarted() override;
-  void OnResume() override;
   void OnResumed() override;
   void Update() override;
   void SetupView(RenderContext* target, int flags, int width, int height) override;
@@ -84,6 +85,10 @@ class GameplayState : public GameState {
   bool StartReplay(int level, const std::vector<uint8_t>& blob, const char* label);
   // The covering screen's result ("restart", "menu", "next", or anything to continue).
   void SetMenuResult(const char* command) { pendingMenuResult = command ? command : ""; }
+  // Shows the in-game notice of a newly unlocked achievement ("game_achievement",
+  // its first text set to the language key "#achievement_<name>#"), unless the
+  // player turned notifications off or no level is shown.
+  void ShowAchievementNotice(const char* apiName);
   // Executes one command as zones and buttons send it.
   void ExecuteCommand(const char* command, CEntity* sender);
 
@@ -146,6 +151,7 @@ class GameplayState : public GameState {
 
   Game& game;
   SceneTemplateSource& templates;
+  FileSystem& fileSystem;
   ServerClient& server;
   const GamepadState& gamepad;
   FlightWorld flight;
@@ -160,6 +166,7 @@ class GameplayState : public GameState {
   CEntity* levelRoot = nullptr;
   CEntity* grid = nullptr;
   CEntityCamera* camera = nullptr;
+  CEntity* notices = nullptr;  // holder of the achievement notices, under the camera's top-centre anchor
   Vector2 halfVisible{512.0f, 384.0f};  // half the visible world area at camera scale 1
 
   bool hudActive = false;
