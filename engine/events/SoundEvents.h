@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/resources/ResourceRef.h"
-#include "engine/resources/ResourceSoundBuffer.h"
-#include "engine/resources/ResourceSoundSet.h"
+#include "engine/sound/ResourceSoundBuffer.h"
+#include "engine/sound/ResourceSoundSet.h"
 #include "engine/scene/Event.h"
 
 // The base of the events that play a sound. Every entity plays them itself when it

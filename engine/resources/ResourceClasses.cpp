@@ -13,7 +13,9 @@ constexpr ClassProvider kResourceClasses[] = {
     {"CResourceSpriteAnim", &CResourceSpriteAnim::StaticClass},
     {"CResourceFont", &CResourceFont::StaticClass},
     {"CResourceSoundBuffer", &CResourceSoundBuffer::StaticClass},
+    {"CResourceSoundBufferStreamed", &CResourceSoundBufferStreamed::StaticClass},
     {"CResourceSoundSet", &CResourceSoundSet::StaticClass},
+    {"CSoundSetItem", &CSoundSetItem::StaticClass},
     {"CResourceShape", &CResourceShape::StaticClass},
 };
 

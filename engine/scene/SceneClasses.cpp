@@ -25,6 +25,7 @@
 #include "engine/scene/EntitySceneParallax.h"
 #include "engine/scene/EntitySceneUI.h"
 #include "engine/shapes/EntityShapes.h"
+#include "engine/sound/EntitySound.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ constexpr ClassProvider kSceneClasses[] = {
     {"CEntity", &CEntity::StaticClass},
     {"CEntityRoot", &CEntityRoot::StaticClass},
     {"CEntityPlacable", &CEntityPlacable::StaticClass},
+    {"CEntitySound", &CEntitySound::StaticClass},
     {"CEntityBounds", &CEntityBounds::StaticClass},
     {"CEntityRenderable", &CEntityRenderable::StaticClass},
     {"CEntityDebugProperty", &CEntityDebugProperty::StaticClass},

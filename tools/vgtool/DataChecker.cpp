@@ -15,7 +15,7 @@
 #include "engine/resources/PropertyResource.h"
 #include "engine/resources/ResourceFont.h"
 #include "engine/resources/ResourceRegistry.h"
-#include "engine/resources/ResourceSoundBuffer.h"
+#include "engine/sound/ResourceSoundBuffer.h"
 #include "engine/resources/ResourceSprite.h"
 #include "engine/resources/ResourceTemplate.h"
 #include "engine/resources/ResourceTexture.h"
