@@ -137,7 +137,7 @@ void CEntityGrid::ApplyDent(const GridDent& dent) {
     const float distance = std::sqrt(distanceSquared);
     const float t = distance / dent.radius;
     const float w = std::pow(dent.inverse ? 1.0f - t : t, dent.exponent);
-    if (dent.type != 0) {
+    if (dent.outOfPlane) {
       node.force.z += dent.force * w;
       continue;
     }
@@ -145,7 +145,7 @@ void CEntityGrid::ApplyDent(const GridDent& dent) {
     const float uy = distance > 0.0f ? dy / distance : 0.0f;
     node.force.x += ux * dent.force * w;
     node.force.y += uy * dent.force * w;
-    node.retention = dent.damping;
+    node.retention = dent.retention;
   }
 }
 
@@ -154,7 +154,7 @@ void CEntityGrid::Kick(Vector2 position) {
   kick.center = position;
   kick.radius = kKickRadius;
   kick.force = kKickForce;
-  kick.type = 1;
+  kick.outOfPlane = true;
   ApplyDent(kick);
 }
 
