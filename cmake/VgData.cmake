@@ -135,3 +135,18 @@ foreach(table IN LISTS VG_LANGUAGE_FILES)
 endforeach()
 
 add_custom_target(vg_data ALL DEPENDS ${vg_data_outputs})
+
+# Pictures of every level with its reference run, for designers and reviews
+# (not part of the default build).
+set(vg_map_commands)
+foreach(level IN LISTS VG_LEVELS)
+  list(APPEND vg_map_commands COMMAND vgtool level-map --data "${VG_DATA_DIR}"
+    --input "${VG_CONTENT_DIR}/levels/${level}.input" "${level}"
+    "${PROJECT_BINARY_DIR}/level-maps/${level}.png")
+endforeach()
+add_custom_target(vg_level_maps
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/level-maps"
+  ${vg_map_commands}
+  DEPENDS vg_data vgtool
+  COMMENT "Drawing the level maps into level-maps/"
+  VERBATIM)

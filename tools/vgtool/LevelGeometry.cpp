@@ -6,6 +6,7 @@
 
 #include "engine/scene/Entity.h"
 #include "engine/scene/EntityPlacable.h"
+#include "engine/scene/EntityScene.h"
 #include "game/flight/EntityPointAttractor.h"
 #include "game/flight/EntityPointBlackHole.h"
 #include "game/flight/EntityPointTwirl.h"
@@ -41,11 +42,12 @@ void AddPoint(const CEntity* entity, LevelGeometry& geometry) {
   geometry.points.push_back(point);
 }
 
-void Walk(CEntity* entity, LevelGeometry& geometry) {
+void Walk(CEntity* entity, LevelGeometry& geometry, bool moving) {
   for (CEntity* child = entity->m_firstChild; child; child = child->m_nextSibling) {
     if (const auto* zone = ObjectCast<CEntityZoneBase>(child)) {
       LevelGeometry::Zone outline;
       outline.className = zone->GetClassName();
+      outline.moving = moving;
       const Matrix3 world = zone->GetWorldMatrix();
       for (uint32_t i = 0; i < zone->m_verts.vertices.Count(); ++i)
         outline.outline.push_back(world.TransformPoint(zone->m_verts.vertices[i]));
@@ -55,7 +57,8 @@ void Walk(CEntity* entity, LevelGeometry& geometry) {
     } else if (ObjectCast<CEntityPointBase>(child)) {
       AddPoint(child, geometry);
     }
-    Walk(child, geometry);
+    const auto* scene = ObjectCast<CEntityScene>(child);
+    Walk(child, geometry, moving || (scene && scene->m_propertyController));
   }
 }
 
@@ -67,7 +70,7 @@ bool ReadLevelGeometry(CEntity* levelRoot, LevelGeometry& geometry) {
   const auto* spawn = ObjectCast<CEntityPlacable>(NamedChild(main, "spawn"));
   if (!main || !spawn) return false;
   geometry.spawn = spawn->GetWorldMatrix().TransformPoint({0, 0});
-  Walk(main, geometry);
+  Walk(main, geometry, false);
   return true;
 }
 
@@ -80,10 +83,10 @@ void LevelGeometry::Bounds(Vector2& low, Vector2& high) const {
     }
 }
 
-float LevelGeometry::WallDistance(Vector2 point) const {
+float LevelGeometry::WallDistance(Vector2 point, bool withMovingWalls) const {
   float nearest = 1e9f;
   for (const Zone& zone : zones) {
-    if (zone.className != "CEntityZoneWall") continue;
+    if (zone.className != "CEntityZoneWall" || (zone.moving && !withMovingWalls)) continue;
     const size_t n = zone.outline.size();
     for (size_t i = 0; i < n; ++i)
       nearest = std::min(nearest, SegmentDistance(point, zone.outline[i], zone.outline[(i + 1) % n]));
@@ -91,8 +94,8 @@ float LevelGeometry::WallDistance(Vector2 point) const {
   return nearest;
 }
 
-bool LevelGeometry::InTarget(Vector2 point) const {
-  return targetZone >= 0 && OutlineContains(zones[targetZone].outline, point);
+bool LevelGeometry::InZone(int zone, Vector2 point) const {
+  return zone >= 0 && zone < static_cast<int>(zones.size()) && OutlineContains(zones[zone].outline, point);
 }
 
 bool OutlineContains(const std::vector<Vector2>& outline, Vector2 point) {

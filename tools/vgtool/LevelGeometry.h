@@ -13,6 +13,7 @@ struct LevelGeometry {
   struct Zone {
     std::string className;  // "CEntityZoneWall", ...
     std::vector<Vector2> outline;
+    bool moving = false;  // below an animated scene: the outline is where it stands now
   };
   struct ForcePoint {
     std::string className;  // "CEntityPointAttractor", ...
@@ -27,9 +28,11 @@ struct LevelGeometry {
 
   // The box around every zone outline and the spawn.
   void Bounds(Vector2& low, Vector2& high) const;
-  // Distance from a point to the nearest wall outline (a large number without walls).
-  float WallDistance(Vector2 point) const;
-  bool InTarget(Vector2 point) const;
+  // Distance from a point to the nearest wall outline (a large number without
+  // walls); moving walls count unless left out.
+  float WallDistance(Vector2 point, bool withMovingWalls = true) const;
+  bool InTarget(Vector2 point) const { return InZone(targetZone, point); }
+  bool InZone(int zone, Vector2 point) const;
 };
 
 // Reads the geometry of a level tree (its zones' outlines through their world

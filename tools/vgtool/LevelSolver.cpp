@@ -31,15 +31,17 @@ struct PilotSetting {
 // the middle of corridors.
 class RouteField {
  public:
-  RouteField(const LevelGeometry& geometry, float clearance) {
+  // Routes into the zone goal (an index of the geometry's zones); moving walls
+  // (doors, spinners) block the way only when withMovingWalls.
+  RouteField(const LevelGeometry& geometry, float clearance, int goal, bool withMovingWalls) {
     geometry.Bounds(low, high);
     width = static_cast<int>((high.x - low.x) / kCell) + 1;
     height = static_cast<int>((high.y - low.y) / kCell) + 1;
     wallDistance.resize(static_cast<size_t>(width) * height);
     distance.assign(wallDistance.size(), kUnreachable);
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) wallDistance[Index(x, y)] = geometry.WallDistance(Centre(x, y));
-    Spread(geometry, clearance);
+      for (int x = 0; x < width; ++x) wallDistance[Index(x, y)] = geometry.WallDistance(Centre(x, y), withMovingWalls);
+    Spread(geometry, clearance, goal);
   }
 
   // Route length from the point's cell.
@@ -62,13 +64,13 @@ class RouteField {
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * width + x; }
   Vector2 Centre(int x, int y) const { return {low.x + (x + 0.5f) * kCell, low.y + (y + 0.5f) * kCell}; }
 
-  // Dijkstra from every clear cell inside the target.
-  void Spread(const LevelGeometry& geometry, float clearance) {
+  // Dijkstra from every clear cell inside the goal.
+  void Spread(const LevelGeometry& geometry, float clearance, int goal) {
     using Item = std::pair<float, size_t>;
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        if (wallDistance[Index(x, y)] >= clearance && geometry.InTarget(Centre(x, y))) {
+        if (wallDistance[Index(x, y)] >= clearance && geometry.InZone(goal, Centre(x, y))) {
           distance[Index(x, y)] = 0;
           open.push({0.0f, Index(x, y)});
         }
@@ -100,9 +102,9 @@ class RouteField {
   std::vector<float> distance;
 };
 
-Vector2 TargetCentre(const LevelGeometry& geometry) {
+Vector2 ZoneCentre(const LevelGeometry& geometry, int zone) {
   Vector2 sum{0, 0};
-  const auto& outline = geometry.zones[geometry.targetZone].outline;
+  const auto& outline = geometry.zones[zone].outline;
   for (Vector2 v : outline) sum.x += v.x, sum.y += v.y;
   return {sum.x / outline.size(), sum.y / outline.size()};
 }
@@ -132,8 +134,8 @@ Stick QuantisedStick(Vector2 direction) {
 // The pilot's wish for this frame: the velocity it wants, from the route
 // field ahead (or the target's centre once inside).
 Vector2 WantedVelocity(const LevelGeometry& geometry, const RouteField& field, Vector2 centre, Vector2 position,
-                       const PilotSetting& setting) {
-  if (geometry.InTarget(position)) {
+                       const PilotSetting& setting, bool finalLeg) {
+  if (finalLeg && geometry.InTarget(position)) {
     const Vector2 home{centre.x - position.x, centre.y - position.y};
     const float length = Length(home), speed = std::min(length * 0.8f, 20.0f);
     return length > 0.001f ? Vector2{home.x / length * speed, home.y / length * speed} : Vector2{0, 0};
@@ -161,27 +163,37 @@ Vector2 WantedVelocity(const LevelGeometry& geometry, const RouteField& field, V
     return {heading.x * 15, heading.y * 15};
   }
   const float remaining = field.At(position) == kUnreachable ? best : field.At(position);
-  const float braking = std::sqrt(2 * 20.0f * remaining) + 12;
+  const float braking = finalLeg ? std::sqrt(2 * 20.0f * remaining) + 12 : setting.topSpeed;
   const float roomy = (geometry.WallDistance(position) - 16) * 2.5f;
   const float speed = std::max(12.0f, std::min({setting.topSpeed, braking, roomy}));
   return {heading.x * speed, heading.y * speed};
 }
 
-// One pilot run from the spawn; the script and path of it.
-SolveResult Fly(HeadlessLevel& level, const LevelGeometry& geometry, const RouteField& field,
+// A way to the target: straight there, or through a switch first (and then on
+// through the doors it opens, so the second leg ignores moving walls).
+struct FlightPlan {
+  std::vector<RouteField> legs;
+  std::vector<int> goals;  // zone of each leg; the last is the target
+};
+
+// One pilot run from the spawn along the plan's legs; the script and path of it.
+SolveResult Fly(HeadlessLevel& level, const LevelGeometry& geometry, const FlightPlan& plan,
                 const PilotSetting& setting) {
   SolveResult result;
   FlightRun run(level.Templates());
   if (!level.Restart(run)) return result;
-  const Vector2 centre = TargetCentre(geometry);
   result.script = "0 pad connect\n";
   result.path.push_back(run.World().Body().GetPosition());
   std::string lastStick = "0 0";
   float bestRoute = kUnreachable;
   int lastProgress = 0;
+  size_t leg = 0;
   for (int frame = 0; frame < kMaxFrames && run.Outcome() == FlightOutcome::kRunning; ++frame) {
     const Vector2 position = run.World().Body().GetPosition(), velocity = run.World().Body().GetVelocity();
-    const Vector2 wanted = WantedVelocity(geometry, field, centre, position, setting);
+    if (leg + 1 < plan.legs.size() && geometry.InZone(plan.goals[leg], position)) ++leg, bestRoute = kUnreachable;
+    const bool finalLeg = leg + 1 == plan.legs.size();
+    const Vector2 wanted = WantedVelocity(geometry, plan.legs[leg], ZoneCentre(geometry, plan.goals[leg]), position,
+                                          setting, finalLeg);
     const Vector2 steer{wanted.x - velocity.x, wanted.y - velocity.y};
     const Stick stick = QuantisedStick(Length(steer) > 3 ? steer : Vector2{0, 0});
     if (stick.text != lastStick) {
@@ -192,14 +204,36 @@ SolveResult Fly(HeadlessLevel& level, const LevelGeometry& geometry, const Route
     input.gamepadConnected = true;
     input.firstStick = stick.value;
     run.Step(input);
-    result.path.push_back(run.World().Body().GetPosition());
-    const float route = geometry.InTarget(run.World().Body().GetPosition()) ? 0 : field.At(run.World().Body().GetPosition());
+    const Vector2 now = run.World().Body().GetPosition();
+    result.path.push_back(now);
+    const float route = finalLeg && geometry.InTarget(now) ? 0 : plan.legs[leg].At(now);
     if (route < bestRoute - 1) bestRoute = route, lastProgress = frame;
     if (frame - lastProgress > kStallFrames) break;
   }
   result.finished = run.Outcome() == FlightOutcome::kSucceeded;
   result.frames = run.Frames();
   return result;
+}
+
+// The plans worth flying with this clearance: straight to the target, and
+// through each switch; a plan whose legs do not connect is left out.
+std::vector<FlightPlan> Plans(const LevelGeometry& geometry, float clearance) {
+  std::vector<FlightPlan> plans;
+  FlightPlan direct;
+  direct.legs.emplace_back(geometry, clearance, geometry.targetZone, true);
+  direct.goals.push_back(geometry.targetZone);
+  if (direct.legs[0].Near(geometry.spawn, clearance) != kUnreachable) plans.push_back(std::move(direct));
+  for (int zone = 0; zone < static_cast<int>(geometry.zones.size()); ++zone) {
+    if (geometry.zones[zone].className != "CEntityZoneTrigger") continue;
+    FlightPlan via;
+    via.legs.emplace_back(geometry, clearance, zone, true);
+    via.legs.emplace_back(geometry, clearance, geometry.targetZone, false);
+    via.goals = {zone, geometry.targetZone};
+    if (via.legs[0].Near(geometry.spawn, clearance) != kUnreachable &&
+        via.legs[1].Near(ZoneCentre(geometry, zone), clearance) != kUnreachable)
+      plans.push_back(std::move(via));
+  }
+  return plans;
 }
 
 }  // namespace
@@ -224,11 +258,11 @@ SolveResult SolveLevel(HeadlessLevel& level) {
   };
   bool anyRoute = false;
   for (const PilotSetting& setting : settings) {
-    const RouteField field(geometry, setting.clearance);
-    if (field.Near(geometry.spawn, setting.clearance) == kUnreachable) continue;
-    anyRoute = true;
-    SolveResult flown = Fly(level, geometry, field, setting);
-    if (flown.finished && (!best.finished || flown.frames < best.frames)) best = std::move(flown);
+    for (const FlightPlan& plan : Plans(geometry, setting.clearance)) {
+      anyRoute = true;
+      SolveResult flown = Fly(level, geometry, plan, setting);
+      if (flown.finished && (!best.finished || flown.frames < best.frames)) best = std::move(flown);
+    }
   }
   if (!best.finished)
     best.reason = anyRoute ? "no pilot run reached the target and stayed in it"

@@ -9,9 +9,10 @@ class HeadlessLevel;
 
 // Finds stick input that takes the craft from the spawn into the target and
 // keeps it there until the level is won, through the same flight step the game
-// runs (fixed dt 1/60). The search: a route field of the level (shortest
-// distances to the target through the space clear of the walls), then runs of a
-// steering pilot that follows the field, one per setting of its top speed,
+// runs (fixed dt 1/60). The search: route fields of the level (shortest
+// distances to the target through the space clear of the walls, and by way of
+// each switch, then on through the doors it may open), then runs of a steering
+// pilot that follows them, one per route and setting of its top speed,
 // look-ahead and wall clearance; the fastest run that wins is kept.
 struct SolveResult {
   bool finished = false;
