@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Geometry.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/EntityPlacable.h"
 #include "engine/scene/EntityScene.h"
@@ -21,10 +22,8 @@ CEntity* NamedChild(CEntity* parent, const char* name) {
 }
 
 float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
-  const float dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-  float t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
-  t = std::clamp(t, 0.0f, 1.0f);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+  const Vector2 closest = ClosestPointOnSegment(p, a, b);
+  return std::hypot(p.x - closest.x, p.y - closest.y);
 }
 
 void AddPoint(const CEntity* entity, LevelGeometry& geometry) {
