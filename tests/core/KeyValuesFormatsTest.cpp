@@ -201,6 +201,7 @@ TEST(KeyValuesJsonTest, BothReadersBuildTheSameTree) {
       {"{\"e\":\"\\u00e9\"}", "{\"e\":\"\xc3\xa9\"}"},
       {"{\"s\":\"\\ud83d\\ude00 \\u20ac\"}", "{\"s\":\"\xf0\x9f\x98\x80 \xe2\x82\xac\"}"},
       {"{\"s\":\"\\ud83d!\"}", "{\"s\":\"\xef\xbf\xbd!\"}"},
+      {"{\"s\":\"\\udc00\\udc00\"}", "{\"s\":\"\xef\xbf\xbd\xef\xbf\xbd\"}"},  // low then low: no pair
       {"[\"a\\u0000b\"]", "[\"ab\"]"},
       {"  [7, 7.0, \"7\", 1e3, -2, 1.5E-1]", "[7,7.0,\"7\",1000.0,-2,0.15]"},
       {"{\"a\":1}}]{\"b\":2}", "{\"a\":1}"},

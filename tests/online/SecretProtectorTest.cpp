@@ -56,23 +56,32 @@ TEST(SecretProtectorTest, RevealNeverCreatesAKeyAndADamagedKeyIsNotReplaced) {
   EXPECT_FALSE(reader.Reveal("secret", "enc1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", clear));
   EXPECT_FALSE(fs::exists(folder.KeyPath()));
 
+  // A key file of any length but the key's own is damaged: neither used in
+  // part nor replaced.
   fs::create_directories(folder.KeyPath().parent_path());
-  StoreTestFolder::WriteWhole(folder.KeyPath(), "short");
-  SecretProtector writer(folder.KeyPath().string());
-  std::string sealed;
-  EXPECT_FALSE(writer.Protect("secret", "value", sealed));
-  EXPECT_EQ(sealed, "");
-  EXPECT_EQ(StoreTestFolder::ReadWhole(folder.KeyPath()), "short");
+  for (const std::string& damaged : {std::string("short"), std::string(33, 'k'), std::string(4096, 'k')}) {
+    SCOPED_TRACE(damaged.size());
+    StoreTestFolder::WriteWhole(folder.KeyPath(), damaged);
+    SecretProtector writer(folder.KeyPath().string());
+    std::string sealed;
+    EXPECT_FALSE(writer.Protect("secret", "value", sealed));
+    EXPECT_EQ(sealed, "");
+    EXPECT_EQ(StoreTestFolder::ReadWhole(folder.KeyPath()), damaged);
+  }
 }
 
 TEST(SecretProtectorTest, KeyReadableByOthersIsMadePrivate) {
   StoreTestFolder folder;
   std::string sealed;
   ASSERT_TRUE(SecretProtector(folder.KeyPath().string()).Protect("secret", "value", sealed));
-  chmod(folder.KeyPath().c_str(), 0644);
-  std::string clear;
-  EXPECT_TRUE(SecretProtector(folder.KeyPath().string()).Reveal("secret", sealed.c_str(), clear));
-  struct stat info;
-  ASSERT_EQ(stat(folder.KeyPath().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // Any access for the group or for others is taken away.
+  for (mode_t mode : {mode_t(0644), mode_t(0640), mode_t(0604), mode_t(0610), mode_t(0601)}) {
+    SCOPED_TRACE(mode);
+    chmod(folder.KeyPath().c_str(), mode);
+    std::string clear;
+    EXPECT_TRUE(SecretProtector(folder.KeyPath().string()).Reveal("secret", sealed.c_str(), clear));
+    struct stat info;
+    ASSERT_EQ(stat(folder.KeyPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
 }

@@ -198,3 +198,16 @@ TEST_F(PropertyControllerTest, EventsAtTheStartTimeFireOnlyFromZero) {
   controller->Update(0.2f);  // 0.5 to 0.6: the one at the old time does not fire again
   EXPECT_EQ(Fired(), (Names{"0", "0.5"}));
 }
+
+TEST_F(PropertyControllerTest, LoopedStepLandingOnTheEndStaysThereUntilTheNextFrame) {
+  AddScript(0.0f);
+  AddScript(1.0f);
+  controller->Update(2.0f);  // 0 to exactly 1: the end is reached, not passed
+  EXPECT_EQ(controller->time, 1.0f);
+  EXPECT_EQ(top->CountOf(CEventAnimLoop::StaticClass()), 0);
+  EXPECT_EQ(Fired(), (Names{"0", "1"}));
+  controller->Update(0.5f);  // 1 to 1.25: wraps to 0.25, the event at 0 fires once for the new cycle
+  EXPECT_FLOAT_EQ(controller->time, 0.25f);
+  EXPECT_EQ(top->CountOf(CEventAnimLoop::StaticClass()), 1);
+  EXPECT_EQ(Fired(), (Names{"0", "1", "0"}));
+}

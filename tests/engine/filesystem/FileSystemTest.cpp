@@ -79,7 +79,8 @@ TEST(FileSystemTest, ArchivesHideLooseFilesAndLaterMountsWin) {
 
 TEST(FileSystemTest, ArchiveLookupIgnoresCaseButListingDoesNot) {
   TempFolder data;
-  WriteZip(data.Path() + "/data.dat", {{"textures/a.png", "png"}});
+  // Folder entries ("textures/", "textures/sub/") are not files and are never listed.
+  WriteZip(data.Path() + "/data.dat", {{"textures/", ""}, {"textures/sub/", ""}, {"textures/a.png", "png"}});
   FileSystem fileSystem;
   fileSystem.AddResourcePath(data.Path().c_str());
   EXPECT_EQ(ReadName(fileSystem, "Textures/A.PNG"), "png");
@@ -94,6 +95,7 @@ TEST(FileSystemTest, ArchiveLookupIgnoresCaseButListingDoesNot) {
     FileList list;
     fileSystem.ListFiles(c.folder, c.mask, list);
     EXPECT_EQ(list.Count(), c.listed) << c.folder << " " << c.mask;
+    for (const FileEntry& entry : list) EXPECT_EQ(entry.name, "textures/a.png");
   }
 }
 
@@ -177,6 +179,8 @@ TEST(FileSystemTest, ReadAllAddsAZeroAfterTheBytesAndFailsOnMissingOrOversizedFi
     EXPECT_EQ(bytes[3], '\0') << name;
     EXPECT_FALSE(fileSystem.ReadAll(name, size, 2)) << "over the caller's limit";
     EXPECT_EQ(size, 0u);
+    EXPECT_TRUE(fileSystem.ReadAll(name, size, 3)) << "exactly at the caller's limit";
+    EXPECT_EQ(size, 3u);
   }
   uint32_t size = 99;
   EXPECT_FALSE(fileSystem.ReadAll("missing.txt", size));

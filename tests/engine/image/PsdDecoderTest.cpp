@@ -48,14 +48,27 @@ TEST(PsdDecoderTest, GreyAlphaBecomesRgbaAndExtraPlanesAreDropped) {
 }
 
 TEST(PsdDecoderTest, OverlongRunsStopAtTheirPlane) {
-  // One 2x2 plane, then a second, each written as a single repeat run of 100.
-  Bytes file = MakePsd(2, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}}, true);
-  file.resize(26 + 12 + 4 + 2 + 2 * 2 * 2);  // keep the sections, compression and row table
-  file.insert(file.end(), {uint8_t(257 - 100), 7, uint8_t(257 - 100), 8});
-  DecodedImage image;
-  ASSERT_TRUE(DecodePsd(file.data(), file.size(), "long.psd", image));
-  EXPECT_EQ(image.channels, 4);  // grey and alpha
-  EXPECT_EQ(image.pixels, (Bytes{7, 7, 7, 8, 7, 7, 7, 8, 7, 7, 7, 8, 7, 7, 7, 8}));
+  // Two 2x2 planes (grey and alpha), each written as one run longer than the
+  // plane: the bytes past a plane's end are skipped so the next plane starts
+  // at its own run.
+  struct Case {
+    const char* name;
+    Bytes runs;
+  };
+  const Case cases[] = {
+      {"repeat runs of 100", {uint8_t(257 - 100), 7, uint8_t(257 - 100), 8}},
+      {"literal runs of 6", {5, 7, 7, 7, 7, 90, 91, 5, 8, 8, 8, 8, 92, 93}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes file = MakePsd(2, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}}, true);
+    file.resize(26 + 12 + 4 + 2 + 2 * 2 * 2);  // keep the sections, compression and row table
+    file.insert(file.end(), c.runs.begin(), c.runs.end());
+    DecodedImage image;
+    ASSERT_TRUE(DecodePsd(file.data(), file.size(), "long.psd", image));
+    EXPECT_EQ(image.channels, 4);  // grey and alpha
+    EXPECT_EQ(image.pixels, (Bytes{7, 7, 7, 8, 7, 7, 7, 8, 7, 7, 7, 8, 7, 7, 7, 8}));
+  }
 }
 
 TEST(PsdDecoderTest, ShortOrUnsupportedDocumentsFailCleanly) {
@@ -72,6 +85,8 @@ TEST(PsdDecoderTest, ShortOrUnsupportedDocumentsFailCleanly) {
   DecodedImage image;
   const Bytes sixteenBit = MakePsd(6, 4, planes, false, 16);
   EXPECT_FALSE(DecodePsd(sixteenBit.data(), sixteenBit.size(), "deep.psd", image));
+  const Bytes noChannels = MakePsd(6, 4, {}, false);
+  EXPECT_FALSE(DecodePsd(noChannels.data(), noChannels.size(), "empty.psd", image));
   Bytes huge = MakePsd(6, 4, planes, false);
   huge[14] = 0x7f;  // height of about two billion rows
   EXPECT_FALSE(DecodePsd(huge.data(), huge.size(), "huge.psd", image));

@@ -78,10 +78,15 @@ TEST_F(CameraTest, ZoomReachesItsTargetExactlyAndNotBeyond) {
   EXPECT_EQ(camera->GetZoom(), 1.5f);
   for (int frame = 0; frame < 40; ++frame) camera->Update(1.0f / 60.0f);
   EXPECT_EQ(camera->GetZoom(), 2.0f);
-  camera->SetTargetZoom(0.5f);
-  camera->SetZoomSpeed(10.0f);
-  camera->Update(1.0f);
-  EXPECT_EQ(camera->GetZoom(), 0.5f);
+  // A step longer than the distance left lands on the target in that frame,
+  // rising or falling.
+  for (float target : {0.5f, 2.25f, 2.0f}) {
+    SCOPED_TRACE(target);
+    camera->SetTargetZoom(target);
+    camera->SetZoomSpeed(10.0f);
+    camera->Update(1.0f);
+    EXPECT_EQ(camera->GetZoom(), target);
+  }
 }
 
 TEST_F(CameraTest, AnchorsSitAtTheViewsCornersEdgesAndCentre) {

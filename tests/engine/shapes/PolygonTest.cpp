@@ -34,6 +34,27 @@ float PieceArea(const Polygon& polygon, uint32_t piece) {
   return sum * 0.5f;
 }
 
+// How many points of a 0.1 lattice over [0, 5]² lie strictly inside more than one piece.
+int OverlappingSamples(const Polygon& polygon) {
+  auto inside = [&](uint32_t piece, Vector2 q) {
+    const uint32_t begin = polygon.PieceBegin(piece), end = polygon.PieceEnd(piece);
+    for (uint32_t i = begin; i < end; ++i) {
+      const Vector2 a = polygon.vertices[polygon.indices[i]];
+      const Vector2 b = polygon.vertices[polygon.indices[i + 1 < end ? i + 1 : begin]];
+      if ((b - a).Cross(q - a) <= 0.0f) return false;
+    }
+    return true;
+  };
+  int overlapping = 0;
+  for (float x = 0.05f; x < 5.0f; x += 0.1f)
+    for (float y = 0.05f; y < 5.0f; y += 0.1f) {
+      int covering = 0;
+      for (uint32_t p = 0; p < polygon.PieceCount(); ++p) covering += inside(p, {x, y});
+      if (covering > 1) ++overlapping;
+    }
+  return overlapping;
+}
+
 }  // namespace
 
 TEST(PolygonTest, ColinearVertexIsDroppedWithItsLogLine) {
@@ -101,5 +122,31 @@ TEST(PolygonTest, UnclippableOutlinesFailWithNoPieces) {
     EXPECT_FALSE(PreparePolygon(polygon));
     EXPECT_EQ(polygon.PieceCount(), 0u);
     EXPECT_EQ(polygon.indices.Count(), 0u);
+  }
+}
+
+
+TEST(PolygonTest, OutlinesTouchingThemselvesNeverGiveOverlappingPieces) {
+  // Each outline passes twice through one point, so some vertex lies exactly
+  // on an edge of a candidate ear. Such an ear is refused: the outline either
+  // fails with no pieces or is covered once.
+  const struct {
+    const char* name;
+    Polygon polygon;
+  } cases[] = {
+      {"square with a hole through a slit",
+       MakePolygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}})},
+      {"edge through a doubled vertex", MakePolygon({{1, 1}, {0, 0}, {2, 2}, {2, 3}, {0, 3}, {1, 1}, {3, 0}, {2, 3}})},
+      {"fold back to a shared corner",
+       MakePolygon({{0, 1}, {3, 0}, {2, 2}, {2, 3}, {1, 4}, {1, 2}, {2, 2}, {1, 4}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Polygon polygon = c.polygon;
+    if (!PreparePolygon(polygon)) {
+      EXPECT_EQ(polygon.PieceCount(), 0u);
+      continue;
+    }
+    EXPECT_EQ(OverlappingSamples(polygon), 0);
   }
 }
