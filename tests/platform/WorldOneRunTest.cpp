@@ -61,22 +61,33 @@ TEST_F(WorldOneRunTest, EveryReferenceRunSucceedsInTheProgram) {
   }
 }
 
-// At the countdown and half way, the first level shows space, the craft at the
-// centre and the run time at the top; half way the green target is in view.
-TEST_F(WorldOneRunTest, PicturesOfTheFirstLevelShowCraftTargetAndTime) {
+// At the countdown and late in the reference run, every level shows space, the
+// craft at the centre and the run time at the top; late in the run the green
+// target is in view.
+TEST_F(WorldOneRunTest, PicturesOfEveryLevelShowCraftTargetAndTime) {
   if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
-  for (int frames : {90, 420}) {
-    const std::string picture = "level_" + std::to_string(frames) + ".png";
-    ASSERT_EQ(Play(101, "--windowed --res 1136 640 --frames " + std::to_string(frames) + " --screenshot " + picture)
+  struct Shot {
+    int level;
+    int frames;  // program frames: the fade, the countdown (the run starts near frame 90), then the run
+    bool targetInView;
+  };
+  const Shot shots[] = {{101, 90, false}, {101, 600, true},  {102, 90, false}, {102, 1500, true},
+                        {103, 90, false}, {103, 950, true},  {104, 90, false}, {104, 1050, true}};
+  for (const Shot& shot : shots) {
+    const std::string where = std::to_string(shot.level) + " at frame " + std::to_string(shot.frames);
+    const std::string picture = "level_" + std::to_string(shot.level) + "_" + std::to_string(shot.frames) + ".png";
+    ASSERT_EQ(Play(shot.level, "--windowed --res 1136 640 --frames " + std::to_string(shot.frames) + " --screenshot " +
+                                   picture)
                   .exitCode,
-              0);
+              0)
+        << where;
     DecodedImage image;
     const std::string bytes = ReadWhole(folder / picture);
     ASSERT_TRUE(DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture.c_str(), image));
     ASSERT_GE(image.channels, 3);
-    EXPECT_GT(Share(image, 0, 0, 1, 1, Lit), 0.002) << frames << ": the level is black";
-    EXPECT_GT(Share(image, 0.44f, 0.02f, 0.56f, 0.1f, White), 0.01) << frames << ": no run time";
-    EXPECT_GT(Share(image, 0.4f, 0.35f, 0.6f, 0.65f, Cyan), 0.002) << frames << ": no craft at the centre";
-    if (frames > 100) EXPECT_GT(Share(image, 0, 0, 1, 1, Green), 0.002) << frames << ": no target in view";
+    EXPECT_GT(Share(image, 0, 0, 1, 1, Lit), 0.002) << where << ": the level is black";
+    EXPECT_GT(Share(image, 0.44f, 0.02f, 0.56f, 0.1f, White), 0.01) << where << ": no run time";
+    EXPECT_GT(Share(image, 0.4f, 0.35f, 0.6f, 0.65f, Cyan), 0.002) << where << ": no craft at the centre";
+    if (shot.targetInView) EXPECT_GT(Share(image, 0, 0, 1, 1, Green), 0.002) << where << ": no target in view";
   }
 }

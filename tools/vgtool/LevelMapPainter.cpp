@@ -34,7 +34,10 @@ class MapCanvas {
   MapCanvas(Vector2 low, Vector2 high, int maxSide) : low(low) {
     const float margin = 24;
     this->low.x -= margin, this->low.y -= margin;
-    const float spanX = high.x - low.x + 2 * margin, spanY = high.y - low.y + 2 * margin;
+    float spanX = high.x - low.x + 2 * margin, spanY = high.y - low.y + 2 * margin;
+    // coordinates that are not numbers or absurdly far apart still give a picture
+    if (!(spanX < 1e7f)) spanX = 1e7f;
+    if (!(spanY < 1e7f)) spanY = 1e7f;
     scale = maxSide / std::max(spanX, spanY);
     image = Image(std::max(1, static_cast<int>(spanX * scale)), std::max(1, static_cast<int>(spanY * scale)));
     for (int y = 0; y < image.height; ++y)

@@ -19,6 +19,7 @@ constexpr int kMaxFrames = 120 * 60;          // two minutes
 constexpr int kStallFrames = 12 * 60;         // no progress for this long ends a run
 constexpr int kStickDirections = 64;
 constexpr float kPi = 3.14159265f;
+constexpr float kLargestSpan = 16384.0f;      // world units a route field may cover
 
 struct PilotSetting {
   float topSpeed;   // world units / s
@@ -251,6 +252,12 @@ SolveResult SolveLevel(HeadlessLevel& level) {
       best.reason = "the level has no target";
       return best;
     }
+  }
+  Vector2 low, high;
+  geometry.Bounds(low, high);
+  if (!(high.x - low.x <= kLargestSpan && high.y - low.y <= kLargestSpan)) {
+    best.reason = "the level spans more than 16384 units (or has coordinates that are not numbers)";
+    return best;
   }
   const PilotSetting settings[] = {
       {60, 40, 28},  {90, 40, 28},  {130, 40, 28}, {180, 40, 28}, {60, 72, 40},
