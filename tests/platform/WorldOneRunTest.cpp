@@ -62,8 +62,7 @@ TEST_F(WorldOneRunTest, EveryReferenceRunSucceedsInTheProgram) {
 }
 
 // At the countdown and late in the reference run, every level shows space, the
-// craft at the centre and the run time at the top; late in the run the green
-// target is in view.
+// craft and the run time at the top; late in the run the green target is in view.
 TEST_F(WorldOneRunTest, PicturesOfEveryLevelShowCraftTargetAndTime) {
   if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
   struct Shot {
@@ -87,7 +86,11 @@ TEST_F(WorldOneRunTest, PicturesOfEveryLevelShowCraftTargetAndTime) {
     ASSERT_GE(image.channels, 3);
     EXPECT_GT(Share(image, 0, 0, 1, 1, Lit), 0.002) << where << ": the level is black";
     EXPECT_GT(Share(image, 0.44f, 0.02f, 0.56f, 0.1f, White), 0.01) << where << ": no run time";
-    EXPECT_GT(Share(image, 0.4f, 0.35f, 0.6f, 0.65f, Cyan), 0.002) << where << ": no craft at the centre";
+    // At rest the camera centres the craft; under way it leads it by up to a third of the view.
+    if (shot.targetInView)
+      EXPECT_GT(Share(image, 0.1f, 0.15f, 0.9f, 0.95f, Cyan), 0.001) << where << ": no craft in view";
+    else
+      EXPECT_GT(Share(image, 0.4f, 0.35f, 0.6f, 0.65f, Cyan), 0.002) << where << ": no craft at the centre";
     if (shot.targetInView) EXPECT_GT(Share(image, 0, 0, 1, 1, Green), 0.002) << where << ": no target in view";
   }
 }

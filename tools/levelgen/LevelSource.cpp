@@ -1,6 +1,7 @@
 #include "tools/levelgen/LevelSource.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -292,6 +293,7 @@ void ReadStatement(const RecipeLine& line, LevelSource& level, LevelGroup*& grou
     sprite.scale = options.Number("scale", 1);
     sprite.color = options.Color("color");
     sprite.blend = static_cast<int>(options.Number("blend", 3));
+    if (sprite.blend < 0 || sprite.blend > 8) throw std::runtime_error("blend is a blend mode number 0..8");
     level.layers.push_back(sprite);
   } else if (verb == "group" && !group) {
     level.groups.emplace_back();
