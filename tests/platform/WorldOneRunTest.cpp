@@ -75,7 +75,7 @@ TEST_F(WorldOneRunTest, PicturesOfEveryLevelShowCraftTargetAndTime) {
   for (const Shot& shot : shots) {
     const std::string where = std::to_string(shot.level) + " at frame " + std::to_string(shot.frames);
     const std::string picture = "level_" + std::to_string(shot.level) + "_" + std::to_string(shot.frames) + ".png";
-    ASSERT_EQ(Play(shot.level, "--windowed --res 1136 640 --frames " + std::to_string(shot.frames) + " --screenshot " +
+    ASSERT_EQ(Play(shot.level, "--windowed --res 640 360 --frames " + std::to_string(shot.frames) + " --screenshot " +
                                    picture)
                   .exitCode,
               0)
