@@ -52,15 +52,21 @@ const char* LanguageTable::LocalizeOrKeep(const char* text) const {
 }
 
 int LanguageTable::LoadFile(FileSystem& fileSystem, const char* name) {
-  // 1-2. A missing or empty file is skipped; the buffer ends in a zero byte.
+  // 1-2. A missing file is skipped, an empty one too with a warning; the buffer ends in a zero byte.
   uint32_t size = 0;
   std::unique_ptr<char[]> buffer = fileSystem.ReadAll(name, size, kMaxLanguageFileSize);
-  if (!buffer || size == 0) return 0;
-  CKeyValues* root = CKeyValues::ParseJsonInPlace(buffer.get(), size);
+  if (!buffer) return 0;
+  if (size == 0) {
+    Log(kLogGame, kLogWarning, "LanguageTable: '%s' is empty\n", name);
+    return 0;
+  }
+  bool complete = false;
+  CKeyValues* root = CKeyValues::ParseJsonInPlace(buffer.get(), size, &complete);
   if (!root) {
     Log(kLogGame, kLogWarning, "LanguageTable: '%s' holds no JSON object\n", name);
     return 0;
   }
+  if (!complete) Log(kLogGame, kLogWarning, "LanguageTable: '%s' is cut short; only its first part is used\n", name);
   // 3. Pairs with a key and a text, in order; the first definition of a key wins.
   int added = 0;
   for (const CKeyValues* child = root->FirstChild(); child; child = child->Next()) {
@@ -68,6 +74,7 @@ int LanguageTable::LoadFile(FileSystem& fileSystem, const char* name) {
   }
   // 4. The tree borrows from the buffer: release it first.
   CKeyValues::ReleaseBorrowedTree(root);
+  if (added == 0) Log(kLogGame, kLogWarning, "LanguageTable: '%s' holds no texts\n", name);
   Log(kLogGame, kLogVerbose, "LanguageTable: %d texts from '%s'\n", added, name);
   return added;
 }

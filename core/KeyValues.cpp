@@ -245,6 +245,15 @@ CKeyValues* CKeyValues::GetOrCreatePath(const char* path) {
   const char* segment;
   size_t length;
   while (NextSegment(path, segment, length)) {
+    if (node->type == KeyValueType::Array) {
+      // A keyed child in an Array would never be found again and writes as
+      // invalid JSON: the Array on the way is replaced by an empty Object.
+      Log(kLogCore, kLogDetailWarning, "CKeyValues: array '%s' on the path '%s' replaced by an object\n", KeyText(node),
+          path);
+      node->ReleaseValue();
+      node->type = KeyValueType::Object;
+      node->value.firstChild = nullptr;
+    }
     CKeyValues* child = FindChildSegment(node, segment, length);
     if (!child) {
       child = new CKeyValues();

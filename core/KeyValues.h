@@ -101,7 +101,8 @@ class CKeyValues {
   // Empty segments are skipped, so "" finds this node.
   CKeyValues* FindPath(const char* path) const;
   // As FindPath, but a missing segment is created as a Null node with that key
-  // and appended with AddChild (a scalar on the way logs and becomes an Object).
+  // and appended with AddChild (a scalar or an Array on the way logs and becomes
+  // an empty Object, so the path is found again and the tree writes as JSON).
   CKeyValues* GetOrCreatePath(const char* path);
   // Unlinks and deletes the node at path; false when a segment is missing.
   bool RemovePath(const char* path);
@@ -164,8 +165,10 @@ class CKeyValues {
   static CKeyValues* ParseJson(const char* text, size_t length);
   // As ParseJson, but keys and strings are unescaped inside text and borrowed
   // from it: text must outlive the tree, which is released with
-  // ReleaseBorrowedTree. Never writes at or past text + length.
-  static CKeyValues* ParseJsonInPlace(char* text, size_t length);
+  // ReleaseBorrowedTree. Never writes at or past text + length. complete, when
+  // given, tells whether the root closed before the text ended (a file cut
+  // short still gives what was built, with complete false).
+  static CKeyValues* ParseJsonInPlace(char* text, size_t length, bool* complete = nullptr);
   // Frees the nodes of a tree from ParseJsonInPlace (and their siblings)
   // without freeing the borrowed keys and strings.
   static void ReleaseBorrowedTree(CKeyValues* root);

@@ -120,6 +120,8 @@ class KeyValuesJsonReader {
       : text(text), writable(writable), length(length) {}
 
   CKeyValues* Parse();
+  // Whether the root container was closed (not cut off by the end of the text).
+  bool RootClosed() const { return root && stack.empty(); }
 
  private:
   struct OpenContainer {
@@ -468,6 +470,9 @@ CKeyValues* CKeyValues::ParseJson(const char* text, size_t length) {
   return KeyValuesJsonReader(text, nullptr, length).Parse();
 }
 
-CKeyValues* CKeyValues::ParseJsonInPlace(char* text, size_t length) {
-  return KeyValuesJsonReader(text, text, length).Parse();
+CKeyValues* CKeyValues::ParseJsonInPlace(char* text, size_t length, bool* complete) {
+  KeyValuesJsonReader reader(text, text, length);
+  CKeyValues* root = reader.Parse();
+  if (complete) *complete = root && reader.RootClosed();
+  return root;
 }

@@ -18,30 +18,46 @@
 
 namespace {
 
-// Copies source to a new file target and syncs it; false (and no target) on any failure.
-bool CopyFileDurably(const std::string& source, const std::string& target) {
-  const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (input < 0) return false;
-  const int output = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (output < 0) {
+// Reads a whole regular file of at most maxSize bytes. A FIFO, a device or a
+// folder is never read (opened without blocking and checked before reading).
+enum class ReadResult { Read, NotRegular, Failed };
+ReadResult ReadRegularFile(const std::string& path, size_t maxSize, std::string& bytes) {
+  bytes.clear();
+  const int input = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (input < 0) return ReadResult::Failed;
+  struct stat info;
+  if (fstat(input, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(input);
-    return false;
+    // A folder may hold something of the player's; a FIFO or a device does not.
+    return S_ISDIR(info.st_mode) ? ReadResult::Failed : ReadResult::NotRegular;
   }
-  bool ok = true;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = read(input, buffer, sizeof(buffer));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    if (!WriteAllToDescriptor(output, buffer, static_cast<size_t>(got))) {
-      ok = false;
-      break;
-    }
+  if (static_cast<uint64_t>(info.st_size) > maxSize) {
+    close(input);
+    return ReadResult::Failed;
   }
+  bytes.resize(static_cast<size_t>(info.st_size));
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(input, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(input);
+  if (got != bytes.size()) return ReadResult::Failed;
+  return ReadResult::Read;
+}
+
+// Writes bytes to a new private file target, syncs it and reads it back; false
+// (and no target) unless the copy holds exactly those bytes.
+bool WriteVerifiedCopy(const std::string& bytes, const std::string& target) {
+  const int output = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (output < 0) return false;
+  bool ok = WriteAllToDescriptor(output, bytes.data(), bytes.size());
   ok = fsync(output) == 0 && ok;
   ok = close(output) == 0 && ok;
-  close(input);
+  std::string reread;
+  ok = ok && ReadRegularFile(target, bytes.size(), reread) == ReadResult::Read && reread == bytes;
   if (!ok) unlink(target.c_str());
   return ok;
 }
@@ -100,7 +116,9 @@ bool KeyValueStore::Load() {
   // 3. An archive that is there but unusable is kept aside before the empty store replaces it.
   if (!loaded) {
     Log(kLogFileSystem, kLogError, "KeyValueStore '%s' cannot be read; starting empty\n", name.c_str());
-    CopyAside();
+    // Once kept aside it is replaced by the empty store at the next save, so it
+    // is not kept aside again at every start.
+    if (CopyAside()) modified = true;
     return false;
   }
   CKeyValues::Destroy(tree);
@@ -110,13 +128,13 @@ bool KeyValueStore::Load() {
     Log(kLogFileSystem, kLogError, "Checksum failed in KeyValueStore '%s'\n", name.c_str());
     modified = true;
     tree->AddIntAt(kChecksumFailedPath, 1);
-    CopyAside();
+    CopyTreeAside();
   }
   return true;
 }
 
 bool KeyValueStore::Save() {
-  if (copyAsidePending && !CopyAside()) {
+  if (copyAsidePending && !(copyAsideFromTree ? CopyTreeAside() : CopyAside())) {
     Log(kLogFileSystem, kLogError, "KeyValueStore '%s' not saved: the previous archive could not be kept aside\n",
         name.c_str());
     return false;
@@ -173,15 +191,23 @@ bool KeyValueStore::CopyAside() {
   copyAsidePending = false;
   const std::string path = ArchivePath();
   struct stat info;
-  if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return true;
-  // The next free name: two copies within one second never overwrite each other.
-  long long seconds = static_cast<long long>(time(nullptr));
-  std::string copy;
-  for (;; ++seconds) {
-    copy = path + ".bad-" + std::to_string(seconds);
-    if (access(copy.c_str(), F_OK) != 0) break;
+  if (lstat(path.c_str(), &info) != 0 && errno == ENOENT) return true;
+  std::string bytes;
+  switch (ReadRegularFile(path, kMaxCopySize, bytes)) {
+    case ReadResult::NotRegular:
+      // A FIFO or a device holds none of the player's data.
+      Log(kLogFileSystem, kLogError, "KeyValueStore '%s': the archive is not a regular file; nothing kept aside\n",
+          name.c_str());
+      return true;
+    case ReadResult::Failed:
+      Log(kLogFileSystem, kLogError, "KeyValueStore '%s': unable to read the archive to keep it aside\n", name.c_str());
+      copyAsidePending = true;
+      return false;
+    case ReadResult::Read:
+      break;
   }
-  if (!CopyFileDurably(path, copy)) {
+  const std::string copy = NextCopyPath();
+  if (!WriteVerifiedCopy(bytes, copy)) {
     Log(kLogFileSystem, kLogError, "KeyValueStore '%s': unable to keep the archive aside as '%s'\n", name.c_str(),
         copy.c_str());
     copyAsidePending = true;
@@ -189,20 +215,70 @@ bool KeyValueStore::CopyAside() {
   }
   Log(kLogFileSystem, kLogError, "KeyValueStore '%s': the archive was kept aside as '%s'\n", name.c_str(),
       copy.c_str());
-  PruneCopies();
+  PruneCopies(copy);
   return true;
 }
 
-void KeyValueStore::PruneCopies() const {
+// The next free name: two copies within one second never overwrite each other.
+std::string KeyValueStore::NextCopyPath() const {
+  const std::string path = ArchivePath();
+  long long seconds = static_cast<long long>(time(nullptr));
+  for (;; ++seconds) {
+    std::string copy = path + ".bad-" + std::to_string(seconds);
+    if (access(copy.c_str(), F_OK) != 0) return copy;
+  }
+}
+
+bool KeyValueStore::CopyTreeAside() {
+  if (!copyFilter) return CopyAside();
+  copyAsidePending = false;
+  copyAsideFromTree = false;
+  CKeyValues* filtered = CKeyValues::CopyTree(tree);
+  copyFilter(filtered);
+  const std::string text = BuildStoreText(filtered);
+  CKeyValues::Destroy(filtered);
+  const std::string copy = NextCopyPath();
+  const std::string copyName = copy.substr(copy.find_last_of('/') + 1);
+  std::vector<uint8_t> reread;
+  const bool kept = fileSystem.WriteToArchive(folder, copyName.c_str(), name.c_str(), text.data(), text.size(), true) &&
+                    fileSystem.ReadFromArchive(folder, copyName.c_str(), name.c_str(), reread, kMaxEntrySize) &&
+                    std::string(reread.begin(), reread.end()) == text;
+  if (!kept) {
+    unlink(copy.c_str());
+    Log(kLogFileSystem, kLogError, "KeyValueStore '%s': unable to keep the archive aside as '%s'\n", name.c_str(),
+        copy.c_str());
+    copyAsidePending = copyAsideFromTree = true;
+    return false;
+  }
+  Log(kLogFileSystem, kLogError, "KeyValueStore '%s': the archive was kept aside as '%s'\n", name.c_str(),
+      copy.c_str());
+  PruneCopies(copy);
+  return true;
+}
+
+// Newest first by modification time, then by the seconds in the name; the
+// copy just made is never removed, whatever the clocks of older copies say.
+void KeyValueStore::PruneCopies(const std::string& keptCopy) const {
   namespace fs = std::filesystem;
   const std::string prefix = name + ".bad-";
-  std::vector<std::pair<long long, fs::path>> copies;
+  struct Copy {
+    long long modified;
+    long long seconds;
+    fs::path path;
+  };
+  std::vector<Copy> copies;
   std::error_code error;
   for (fs::directory_iterator it(fileSystem.GetFolder(folder), error), end; !error && it != end; it.increment(error)) {
     const long long seconds = CopySeconds(it->path().filename().string(), prefix);
-    if (seconds >= 0) copies.emplace_back(seconds, it->path());
+    if (seconds < 0 || it->path() == fs::path(keptCopy)) continue;
+    struct stat info;
+    const long long modified = lstat(it->path().c_str(), &info) == 0 ? static_cast<long long>(info.st_mtime) : 0;
+    copies.push_back({modified, seconds, it->path()});
   }
-  if (copies.size() <= static_cast<size_t>(kKeptCopies)) return;
-  std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (size_t i = kKeptCopies; i < copies.size(); ++i) fs::remove(copies[i].second, error);
+  const size_t othersKept = static_cast<size_t>(kKeptCopies - 1);
+  if (copies.size() <= othersKept) return;
+  std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+    return a.modified != b.modified ? a.modified > b.modified : a.seconds > b.seconds;
+  });
+  for (size_t i = othersKept; i < copies.size(); ++i) fs::remove(copies[i].path, error);
 }

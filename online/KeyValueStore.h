@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/filesystem/FolderId.h"
@@ -23,6 +24,8 @@ class KeyValueStore {
   static constexpr int kKeptCopies = 3;
   // Largest entry read back; a store is a few kilobytes.
   static constexpr uint32_t kMaxEntrySize = 64u << 20;
+  // Largest archive copied aside; anything larger is not one of ours.
+  static constexpr size_t kMaxCopySize = 256u << 20;
   static constexpr const char* kChecksumKey = "checksum";
   static constexpr const char* kChecksumFailedPath = "config/checksum_failed";
 
@@ -30,6 +33,13 @@ class KeyValueStore {
   virtual ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // Applied to a copy of an edited store's tree before that copy is kept
+  // aside, so that credentials never reach a ".bad-" copy in clear (the copy is
+  // then written as a store archive of the filtered tree). Unparseable
+  // archives are still copied byte for byte.
+  using CopyFilter = std::function<void(CKeyValues* tree)>;
+  void SetCopyFilter(CopyFilter filter) { copyFilter = std::move(filter); }
 
   // Reads the archive into the tree (see the class comment). The tree is an
   // Object afterwards in every case; false when an existing archive could not be used.
@@ -58,10 +68,15 @@ class KeyValueStore {
 
  private:
   std::string ArchivePath() const;
-  // Copies the archive to the next free "<archive>.bad-<seconds>" and removes
-  // the oldest copies beyond kKeptCopies. True when there was nothing to copy.
+  // Copies the archive to the next free "<archive>.bad-<seconds>" (verified by
+  // reading it back) and removes the oldest copies beyond kKeptCopies. True
+  // when there was nothing to copy: no archive, or not a regular file.
   bool CopyAside();
-  void PruneCopies() const;
+  // Keeps the edited tree aside through the copy filter (or byte for byte
+  // without one).
+  bool CopyTreeAside();
+  std::string NextCopyPath() const;
+  void PruneCopies(const std::string& keptCopy) const;
   void ResetTree();
 
   FileSystem& fileSystem;
@@ -70,4 +85,6 @@ class KeyValueStore {
   std::string name;
   bool modified = false;
   bool copyAsidePending = false;
+  bool copyAsideFromTree = false;  // the pending copy is of the loaded tree
+  CopyFilter copyFilter;
 };

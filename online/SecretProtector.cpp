@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "core/LogSystem.h"
@@ -63,8 +64,35 @@ bool SecretProtector::LoadKey(bool createWhenMissing) {
   }
   bool missing = false;
   if (ReadKeyFile(missing)) return keyLoaded = true;
-  if (!missing || !createWhenMissing) return false;
+  if (!createWhenMissing) return false;
+  // A damaged key is moved aside, never deleted (values sealed under it could
+  // not be revealed anyway, but its bytes stay), so a clear secret can be
+  // protected under a new key at once.
+  if (!missing && !MoveDamagedKeyAside()) return false;
   return keyLoaded = CreateKeyFile();
+}
+
+bool SecretProtector::MoveDamagedKeyAside() {
+  long long seconds = static_cast<long long>(time(nullptr));
+  std::string aside;
+  for (;; ++seconds) {
+    aside = keyPath + ".bad-" + std::to_string(seconds);
+    if (access(aside.c_str(), F_OK) != 0) break;
+  }
+  if (rename(keyPath.c_str(), aside.c_str()) != 0) {
+    Log(kLogNet, kLogError, "SecretProtector: unable to move the damaged key file aside as '%s'\n", aside.c_str());
+    return false;
+  }
+  Log(kLogNet, kLogWarning, "SecretProtector: the damaged key file was moved aside as '%s'\n", aside.c_str());
+  return true;
+}
+
+void SecretProtector::RepairKeyPermissions() const {
+  struct stat info;
+  if (keyPath.empty() || lstat(keyPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 077) == 0)
+    return;
+  if (chmod(keyPath.c_str(), 0600) == 0)
+    Log(kLogNet, kLogWarning, "SecretProtector: key file '%s' was readable by others; made private\n", keyPath.c_str());
 }
 
 bool SecretProtector::ReadKeyFile(bool& missing) {
@@ -86,7 +114,6 @@ bool SecretProtector::ReadKeyFile(bool& missing) {
   got = read(descriptor, bytes, sizeof(bytes));
   close(descriptor);
   if (got != static_cast<ssize_t>(kKeySize)) {
-    // Never replaced: values protected under the old key might still be recovered from it.
     Log(kLogNet, kLogError, "SecretProtector: key file '%s' is damaged\n", keyPath.c_str());
     OPENSSL_cleanse(bytes, sizeof(bytes));
     return false;

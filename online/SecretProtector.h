@@ -10,7 +10,9 @@
 // random 256-bit key of this user. The key lives in its own file, readable
 // only by the user and kept outside the documents folder, so a store copied to
 // another machine carries no usable credential. The key file is created on
-// the first Protect; Reveal never creates it.
+// the first Protect; Reveal never creates it. A damaged key file (any length
+// but kKeySize) is moved aside as "<key>.bad-<seconds>" by the next Protect,
+// which then makes a new key; Reveal leaves it where it is.
 class SecretProtector {
  public:
   static constexpr const char* kPrefix = "enc1:";
@@ -34,11 +36,15 @@ class SecretProtector {
   bool Reveal(const char* label, const char* protectedText, std::string& clear);
 
   const std::string& KeyPath() const { return keyPath; }
+  // Takes group and other access away from an existing key file; called at
+  // start whether or not a secret is read in this run.
+  void RepairKeyPermissions() const;
 
  private:
   bool LoadKey(bool createWhenMissing);
   bool ReadKeyFile(bool& missing);
   bool CreateKeyFile();
+  bool MoveDamagedKeyAside();
 
   std::string keyPath;
   std::array<uint8_t, kKeySize> key{};

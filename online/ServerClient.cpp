@@ -15,6 +15,15 @@ ServerClient::ServerClient(FileSystem& fileSystem, const std::string& keyPath)
       userStore(fileSystem, FolderDocuments, kUserStoreName),
       cacheStore(fileSystem, FolderCache, kCacheStoreName),
       protector(keyPath) {
+  // A write killed part-way leaves its temporary file beside the archive.
+  const struct {
+    FolderId folder;
+    const char* name;
+  } archives[] = {{FolderDocuments, kUserStoreName}, {FolderCache, kCacheStoreName}, {FolderDocuments, "replays.dat"},
+                  {FolderDocuments, "deaths.dat"},   {FolderCache, "replays.cache"},  {FolderCache, "fb.cache"}};
+  for (const auto& archive : archives) fileSystem.RemoveStaleTemporaries(archive.folder, archive.name);
+  protector.RepairKeyPermissions();
+  userStore.SetCopyFilter([this](CKeyValues* tree) { ProtectOrDropClearValues(tree); });
   userStore.Load();
   cacheStore.Load();
   ProtectClearValues();
@@ -59,6 +68,21 @@ void ServerClient::ProtectClearValues() {
     userStore.MarkModified();
     revealed[key] = clear;
     Log(kLogNet, kLogInfo, "ServerClient: config/%s is now stored protected\n", key);
+  }
+}
+
+// For a copy kept aside: clear credentials are protected, or dropped when
+// they cannot be (the active store keeps them, so nothing is lost).
+void ServerClient::ProtectOrDropClearValues(CKeyValues* tree) {
+  for (const char* key : kProtectedConfigKeys) {
+    const KeyValuePath path = FormatPath("config/%s", key);
+    const char* value = tree->GetString(path);
+    if (!value || SecretProtector::IsProtected(value)) continue;
+    std::string sealed;
+    if (protector.Protect(key, value, sealed))
+      tree->SetStringAt(path, sealed.c_str());
+    else
+      tree->RemovePath(path);
   }
 }
 

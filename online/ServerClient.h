@@ -9,6 +9,7 @@
 #include "online/SaveSchedule.h"
 #include "online/SecretProtector.h"
 
+class CKeyValues;
 class FileSystem;
 
 // The game's link to its server, and the owner of the player's two stores:
@@ -61,6 +62,7 @@ class ServerClient {
  private:
   void CountThisStart();
   // A clear value of a protected key found in an old store is protected now.
+  void ProtectOrDropClearValues(CKeyValues* tree);
   void ProtectClearValues();
   void SaveIfDue(KeyValueStore& store, SaveSchedule& schedule, double now);
 

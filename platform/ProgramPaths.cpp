@@ -30,15 +30,16 @@ std::string UserDataFolder() {
   return "/tmp/";
 }
 
-// Creates every missing folder along path; sets created when the last one was new.
+// Creates every missing folder along path, private to the user (they hold the
+// player's protected credentials); sets created when the last one was new.
 bool MakeFolder(const std::string& path, bool& created) {
   struct stat info;
   if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
   for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     const std::string prefix = path.substr(0, slash);
-    if (mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
-  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
   created = true;
   return true;
 }

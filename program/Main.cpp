@@ -1,4 +1,5 @@
 // The program's top: composes the layers into the game.
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ std::string SecretKeyPath(const ProgramOptions& options, const ProgramPaths& pat
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write must fail with EFBIG and take the store's
+  // failure path, not kill the game in the middle of a save.
+  signal(SIGXFSZ, SIG_IGN);
   const ProgramOptions options = ParseProgramOptions(argc, argv);
   if (!options.error.empty()) {
     fprintf(stderr, "voidglide: %s\n%s", options.error.c_str(), ProgramUsage());

@@ -6,6 +6,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -60,22 +62,102 @@ uint64_t FileTimeOf(const std::filesystem::file_time_type& time) {
                                kUnixEpochInFileTimeTicks);
 }
 
-// Flushes a just-renamed archive and the folder entry that names it, so that a
-// power cut after a save finds either the old archive or the complete new one.
-bool SyncFileAndFolder(const std::string& path) {
-  const int file = open(path.c_str(), O_RDONLY);
-  if (file < 0) return false;
-  const bool synced = fsync(file) == 0;
-  close(file);
-  if (!synced) return false;
+// Largest user-folder archive read into memory to add an entry to it.
+constexpr size_t kMaxArchiveBytes = 256u << 20;
+
+// The bytes of a regular file of at most kMaxArchiveBytes; false for anything
+// else (a FIFO or a device is never read).
+bool ReadArchiveBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  const int input = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (input < 0) return false;
+  struct stat info;
+  bool ok = fstat(input, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= kMaxArchiveBytes;
+  if (ok) bytes.resize(size_t(info.st_size));
+  size_t got = 0;
+  while (ok && got < bytes.size()) {
+    const ssize_t n = read(input, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  close(input);
+  return ok && got == bytes.size();
+}
+
+// Replaces path with bytes: a temporary file beside it is written and synced,
+// renamed over path, and the folder synced, so a kill or a power cut at any
+// moment leaves either the old archive or the complete new one.
+bool ReplaceFileDurably(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const std::string temporary = path + FileSystem::kTemporarySuffix + std::to_string(getpid());
+  unlink(temporary.c_str());
+  const int output = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (output < 0) return false;
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(output, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += size_t(n);
+  }
+  bool ok = written == bytes.size() && fsync(output) == 0;
+  ok = close(output) == 0 && ok;
+  ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return false;
+  }
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory >= 0) {
     fsync(directory);  // some file systems refuse to sync folders; the file itself is safe
     close(directory);
   }
   return true;
+}
+
+enum class ArchiveBuild { Built, NotAnArchive, EntryFailed };
+
+// Builds the archive in memory: the existing one (unless truncate) with entry
+// added or replaced; no bytes unless Built.
+ArchiveBuild BuildArchiveBytes(const std::vector<uint8_t>& existing, bool truncate, const char* entry, const void* data,
+                       size_t size, std::vector<uint8_t>& result) {
+  result.clear();
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* memory = zip_source_buffer_create(existing.empty() ? nullptr : existing.data(), existing.size(), 0,
+                                                  &error);
+  zip_error_fini(&error);
+  if (!memory) return ArchiveBuild::EntryFailed;
+  zip_error_init(&error);
+  zip_t* handle = zip_open_from_source(memory, ZIP_CREATE | (truncate || existing.empty() ? ZIP_TRUNCATE : 0), &error);
+  zip_error_fini(&error);
+  if (!handle) {
+    zip_source_free(memory);  // a failed open leaves the source to its caller
+    return ArchiveBuild::NotAnArchive;
+  }
+  zip_source_keep(memory);  // the archive's reference goes with zip_close; ours reads the result
+  bool ok = true;
+  zip_source_t* source = ok ? zip_source_buffer(handle, data, size, 0) : nullptr;
+  ok = source && zip_file_add(handle, entry, source, ZIP_FL_OVERWRITE) >= 0;
+  if (source && !ok) zip_source_free(source);
+  if (ok && zip_close(handle) != 0) ok = false;
+  if (!ok) zip_discard(handle);
+  if (ok && zip_source_open(memory) == 0) {
+    zip_source_seek(memory, 0, SEEK_END);
+    const zip_int64_t length = zip_source_tell(memory);
+    zip_source_seek(memory, 0, SEEK_SET);
+    ok = length >= 0;
+    if (ok) result.resize(size_t(length));
+    ok = ok && zip_source_read(memory, result.data(), result.size()) == zip_int64_t(result.size());
+    zip_source_close(memory);
+  } else {
+    ok = false;
+  }
+  zip_source_free(memory);
+  if (!ok) result.clear();
+  return ok ? ArchiveBuild::Built : ArchiveBuild::EntryFailed;
 }
 
 bool ReadEntryExactly(zip_file_t* file, uint8_t* data, uint64_t size) {
@@ -350,6 +432,13 @@ bool FileSystem::ReadFromArchive(FolderId folder, const char* archive, const cha
   buffer.clear();
   std::string path;
   if (!entry || !BuildFolderPath(folder, archive, kMaxArchivePath, path)) return false;
+  // Only a regular file is opened: a FIFO would block the start and a device
+  // (a link to /dev/zero) would never end.
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    Log(kLogFileSystem, kLogError, "Unable to open zip '%s': not a regular file\n", archive);
+    return false;
+  }
   int error = 0;
   zip_t* handle = zip_open(path.c_str(), ZIP_CHECKCONS | ZIP_RDONLY, &error);
   if (!handle) {
@@ -365,36 +454,56 @@ bool FileSystem::WriteToArchive(FolderId folder, const char* archive, const char
                                 bool truncate) {
   std::string path;
   if (!entry || (!data && size > 0) || !BuildFolderPath(folder, archive, kMaxDiskPath, path)) return false;
-  int error = 0;
-  zip_t* handle = zip_open(path.c_str(), ZIP_CREATE | (truncate ? ZIP_TRUNCATE : 0), &error);
-  if (!handle) {
+  std::vector<uint8_t> existing;
+  struct stat info;
+  if (!truncate && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !ReadArchiveBytes(path, existing)) {
     Log(kLogFileSystem, kLogError, "Unable to open/create zip '%s'\n", archive);
     return false;
   }
-  // libzip does not take the bytes; they stay valid until zip_close below.
-  zip_source_t* source = zip_source_buffer(handle, data, size, 0);
-  if (!source) {
-    Log(kLogFileSystem, kLogError, "Unable to write '%s' to zip '%s'\n", entry, archive);
-    zip_discard(handle);
-    return false;
+  std::vector<uint8_t> bytes;
+  switch (BuildArchiveBytes(existing, truncate, entry, data, size, bytes)) {
+    case ArchiveBuild::NotAnArchive:
+      Log(kLogFileSystem, kLogError, "Unable to open/create zip '%s'\n", archive);
+      return false;
+    case ArchiveBuild::EntryFailed:
+      Log(kLogFileSystem, kLogError, "Unable to add '%s' to zip '%s' \n", entry, archive);
+      return false;
+    case ArchiveBuild::Built:
+      break;
   }
-  if (zip_file_add(handle, entry, source, ZIP_FL_OVERWRITE) < 0) {
-    Log(kLogFileSystem, kLogError, "Unable to add '%s' to zip '%s' \n", entry, archive);
-    zip_source_free(source);
-    zip_discard(handle);
-    return false;
-  }
-  // zip_close writes a temporary file and renames it over the archive, so a
-  // failure leaves the previous archive as it was.
-  if (zip_close(handle) != 0) {
-    zip_discard(handle);  // a failed close leaves the handle open
+  std::lock_guard<std::recursive_mutex> guard(ArchiveLock());
+  if (!ReplaceFileDurably(path, bytes)) {
     Log(kLogFileSystem, kLogError, "Unable to write '%s' to zip '%s'\n", entry, archive);
     return false;
   }
-  if (!SyncFileAndFolder(path)) {
-    Log(kLogFileSystem, kLogError, "Unable to write '%s' to zip '%s'\n", entry, archive);
-    return false;
+  return true;
+}
+
+void FileSystem::RemoveStaleTemporaries(FolderId folder, const char* archive) {
+  std::string path;
+  if (!archive || !BuildFolderPath(folder, archive, kMaxDiskPath, path)) return;
+  const size_t slash = path.find_last_of('/');
+  const std::string directory = path.substr(0, slash + 1), base = path.substr(slash + 1);
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryOf(name, base) || !it->is_regular_file(error)) continue;
+    if (std::filesystem::remove(it->path(), error))
+      Log(kLogFileSystem, kLogWarning, "Removed the unfinished write '%s'\n", it->path().c_str());
   }
+}
+
+// "<archive>" followed by our suffix and a process number, or by a dot and six
+// letters or digits (the temporaries of the archive library).
+bool FileSystem::IsTemporaryOf(const std::string& name, const std::string& archive) {
+  if (name.size() <= archive.size() || name.compare(0, archive.size(), archive) != 0) return false;
+  const std::string rest = name.substr(archive.size());
+  const std::string ours = kTemporarySuffix;
+  if (rest.size() > ours.size() && rest.compare(0, ours.size(), ours) == 0)
+    return rest.find_first_not_of("0123456789", ours.size()) == std::string::npos;
+  if (rest.size() != 7 || rest[0] != '.') return false;
+  for (size_t i = 1; i < rest.size(); ++i)
+    if (!isalnum(static_cast<unsigned char>(rest[i]))) return false;
   return true;
 }
 

@@ -76,6 +76,12 @@ class FileSystem {
                       bool truncate) {
     return WriteToArchive(folder, archive, entry, buffer.data(), buffer.size(), truncate);
   }
+  // Removes what a killed write left of archive in folder: files named like
+  // it plus kTemporarySuffix and a process number, or plus a dot and six
+  // letters or digits. Called at start, before the archive is first written.
+  void RemoveStaleTemporaries(FolderId folder, const char* archive);
+  static bool IsTemporaryOf(const std::string& name, const std::string& archive);
+  static constexpr const char* kTemporarySuffix = ".tmp-";
 
   // Appends every file under folder (a plain name prefix in archives, a
   // recursive scan on disk) that ends with the mask's suffix ("*.*": all);

@@ -19,7 +19,10 @@ class JsonFile {
  public:
   explicit JsonFile(const char* fileName) {
     bytes = ResourceRegistry::Instance().Files().ReadAll(fileName, size);
-    if (bytes) root = CKeyValues::ParseJsonInPlace(bytes.get(), size);
+    bool complete = false;
+    if (bytes) root = CKeyValues::ParseJsonInPlace(bytes.get(), size, &complete);
+    if (root && !complete)
+      Log(kLogResource, kLogWarning, "Description file '%s' is cut short; only its first part is used\n", fileName);
   }
   ~JsonFile() { CKeyValues::ReleaseBorrowedTree(root); }
   JsonFile(const JsonFile&) = delete;
@@ -41,10 +44,14 @@ template <typename Visit>
 int ForEachClassMember(const char* fileName, Visit visit) {
   const JsonFile file(fileName);
   const CKeyValues* root = file.Root();
-  if (!root) return 0;
+  if (!root) {
+    Log(kLogResource, kLogWarning, "Description file '%s' does not read as a JSON object\n", fileName);
+    return 0;
+  }
   int count = 0;
   for (const CKeyValues* member = root->FirstChild(); member; member = member->Next())
     count += visit(member->Key() ? member->Key() : "", member);
+  if (count == 0) Log(kLogResource, kLogWarning, "Description file '%s' describes no resource\n", fileName);
   return count;
 }
 

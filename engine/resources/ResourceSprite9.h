@@ -23,6 +23,7 @@ class CResourceSprite9 : public CResourceSprite {
   int32_t contentEndX = 0;
   int32_t contentEndY = 0;
 
- private:
+  // Reads the guides of the region from the page's pixels and clears them
+  // (Load does this for the first load).
   void ScanGuides();
 };

@@ -66,6 +66,28 @@ TEST(KeyValuesTest, FindPathThroughArrayOrScalarFindsNothing) {
   EXPECT_EQ(root->FindChild(nullptr), nullptr);
 }
 
+TEST(KeyValuesTest, PathsWrittenThroughArraysAndScalarsStayFindableAndWriteValidJson) {
+  // Stores edited by hand can hold any type where the game writes a path.
+  const char json[] = "{\"stats\":[41],\"config\":7,\"level\":{\"3\":\"x\"}}";
+  Tree root(CKeyValues::ParseJson(json, strlen(json)));
+  ASSERT_NE(root, nullptr);
+  LogCapture log;
+  for (int start = 1; start <= 3; ++start) {
+    root->AddIntAt("stats/starts", 1);
+    root->SetIntAt("config/world", 2);
+    root->SetIntAt("level/3/best_time", 1200);
+    EXPECT_EQ(root->GetInt("stats/starts", 0), start);
+    std::string text;
+    CKeyValues::WriteJson(text, root.get(), false);
+    Tree reread(CKeyValues::ParseJson(text.data(), text.size()));
+    ASSERT_NE(reread, nullptr) << text;
+    EXPECT_EQ(reread->GetInt("stats/starts", 0), start) << text;
+    EXPECT_EQ(reread->GetInt("config/world", 0), 2) << text;
+    EXPECT_EQ(reread->GetInt("level/3/best_time", 0), 1200) << text;
+  }
+  EXPECT_FALSE(log.lines.empty()) << "each replaced node is logged";
+}
+
 TEST(KeyValuesTest, FormatPathCutsAt511Characters) {
   const std::string longSegment(600, 'x');
   const KeyValuePath path = FormatPath("%s", longSegment.c_str());

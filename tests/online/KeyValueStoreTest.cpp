@@ -1,6 +1,14 @@
 #include "online/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <future>
 
 #include <cstring>
 #include <ctime>
@@ -234,4 +242,76 @@ TEST(KeyValueStoreTest, ValuesTheTextCannotHoldExactlyStillLoadWithoutAChecksumF
   EXPECT_TRUE(loaded.Load());
   EXPECT_FALSE(loaded.Modified());
   EXPECT_EQ(log.CountContaining("Checksum failed"), 0);
+}
+
+TEST(KeyValueStoreTest, StoresThatAreNoRegularFileLoadAtOnceKeepNothingAndAreReplacedBySaves) {
+  const struct {
+    const char* name;
+    void (*make)(const fs::path& path);
+  } cases[] = {
+      {"FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"link to an endless device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreTestFolder folder;
+    const fs::path path = folder.Documents() / kName;
+    c.make(path);
+    KeyValueStore store(folder.fileSystem, FolderDocuments, kName);
+    // A blocking open of the FIFO would never return: load on a worker and
+    // open the FIFO's other end to free it if the load hangs.
+    std::future<bool> loaded = std::async(std::launch::async, [&store] { return store.Load(); });
+    if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+      ADD_FAILURE() << "the load blocked";
+    }
+    EXPECT_FALSE(loaded.get());
+    EXPECT_FALSE(store.CopyAsidePending());
+    EXPECT_TRUE(folder.DocumentsStartingWith("voidglide.dat.bad-").empty());
+    store.Tree()->SetIntAt("config/music", 0);
+    store.MarkModified();
+    ASSERT_TRUE(store.Save());
+    KeyValueStore again(folder.fileSystem, FolderDocuments, kName);
+    EXPECT_TRUE(again.Load());
+    EXPECT_EQ(again.Tree()->GetInt("config/music", 1), 0);
+  }
+}
+
+TEST(KeyValueStoreTest, TheCopyJustMadeIsKeptWhateverTheOlderCopiesClaim) {
+  StoreTestFolder folder;
+  // Copies from a machine whose clock ran years ahead: later names and times.
+  for (const char* name : {"voidglide.dat.bad-9999999997", "voidglide.dat.bad-9999999998",
+                           "voidglide.dat.bad-9999999999"}) {
+    const fs::path path = folder.Documents() / name;
+    StoreTestFolder::WriteWhole(path, name);
+    fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::hours(24 * 365 * 10));
+  }
+  StoreTestFolder::WriteWhole(folder.Documents() / kName, "unreadable store");
+  KeyValueStore store(folder.fileSystem, FolderDocuments, kName);
+  store.Load();
+  const std::vector<std::string> copies = folder.DocumentsStartingWith("voidglide.dat.bad-");
+  ASSERT_EQ(copies.size(), 3u);
+  int holdingTheStore = 0;
+  for (const std::string& copy : copies)
+    holdingTheStore += StoreTestFolder::ReadWhole(folder.Documents() / copy) == "unreadable store";
+  EXPECT_EQ(holdingTheStore, 1);
+}
+
+TEST(KeyValueStoreTest, ACopyCutShortByAFileSizeLimitDoesNotCount) {
+  StoreTestFolder folder;
+  StoreTestFolder::WriteWhole(folder.Documents() / kName, std::string(64 * 1024, 'x'));
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  rlimit lowered = saved;
+  lowered.rlim_cur = 16 * 1024;
+  setrlimit(RLIMIT_FSIZE, &lowered);
+  KeyValueStore store(folder.fileSystem, FolderDocuments, kName);
+  EXPECT_FALSE(store.Load());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_TRUE(store.CopyAsidePending());
+  EXPECT_TRUE(folder.DocumentsStartingWith("voidglide.dat.bad-").empty()) << "no truncated copy is left";
+  EXPECT_EQ(StoreTestFolder::ReadWhole(folder.Documents() / kName).size(), 64u * 1024);
 }

@@ -49,24 +49,34 @@ TEST(SecretProtectorTest, ProtectedValueRevealsOnlyWithItsKeyAndLabel) {
   }
 }
 
-TEST(SecretProtectorTest, RevealNeverCreatesAKeyAndADamagedKeyIsNotReplaced) {
+TEST(SecretProtectorTest, RevealNeverCreatesAKeyAndADamagedKeyIsMovedAsideByTheNextProtect) {
   StoreTestFolder folder;
   SecretProtector reader(folder.KeyPath().string());
   std::string clear;
   EXPECT_FALSE(reader.Reveal("secret", "enc1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", clear));
   EXPECT_FALSE(fs::exists(folder.KeyPath()));
 
-  // A key file of any length but the key's own is damaged: neither used in
-  // part nor replaced.
-  fs::create_directories(folder.KeyPath().parent_path());
+  // A key file of any length but the key's own is damaged: never used in part.
+  // Reveal leaves it alone; Protect moves it aside, bytes intact, and makes a new key.
   for (const std::string& damaged : {std::string("short"), std::string(33, 'k'), std::string(4096, 'k')}) {
     SCOPED_TRACE(damaged.size());
-    StoreTestFolder::WriteWhole(folder.KeyPath(), damaged);
-    SecretProtector writer(folder.KeyPath().string());
+    StoreTestFolder fresh;
+    fs::create_directories(fresh.KeyPath().parent_path());
+    StoreTestFolder::WriteWhole(fresh.KeyPath(), damaged);
     std::string sealed;
-    EXPECT_FALSE(writer.Protect("secret", "value", sealed));
-    EXPECT_EQ(sealed, "");
-    EXPECT_EQ(StoreTestFolder::ReadWhole(folder.KeyPath()), damaged);
+    EXPECT_FALSE(SecretProtector(fresh.KeyPath().string()).Reveal("secret", "enc1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                                                                   clear));
+    EXPECT_EQ(StoreTestFolder::ReadWhole(fresh.KeyPath()), damaged);
+    SecretProtector writer(fresh.KeyPath().string());
+    ASSERT_TRUE(writer.Protect("secret", "value", sealed));
+    EXPECT_EQ(fs::file_size(fresh.KeyPath()), SecretProtector::kKeySize);
+    std::vector<std::string> aside;
+    for (const auto& entry : fs::directory_iterator(fresh.KeyPath().parent_path()))
+      if (entry.path().filename().string().rfind("key.bad-", 0) == 0)
+        aside.push_back(StoreTestFolder::ReadWhole(entry.path()));
+    EXPECT_EQ(aside, std::vector<std::string>{damaged});
+    EXPECT_TRUE(SecretProtector(fresh.KeyPath().string()).Reveal("secret", sealed.c_str(), clear));
+    EXPECT_EQ(clear, "value");
   }
 }
 

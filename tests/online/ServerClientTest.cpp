@@ -1,6 +1,7 @@
 #include "online/ServerClient.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -166,4 +167,74 @@ TEST(ServerClientTest, ResetProgressEmptiesAndSavesBothStoresAndRemovesTheReplay
   KeyValueStore cache(folder.fileSystem, FolderCache, ServerClient::kCacheStoreName);
   EXPECT_TRUE(cache.Load());
   EXPECT_EQ(cache.Tree()->ChildCount(), 0);
+}
+
+TEST(ServerClientTest, NoCopyAsideAndNoStoreKeepsTheSecretInClear) {
+  // An edited store (its checksum no longer matches) that holds the secret in
+  // clear, started once with a working key file and once with a damaged one.
+  for (bool damagedKey : {false, true}) {
+    SCOPED_TRACE(damagedKey ? "damaged key file" : "no key file yet");
+    StoreTestFolder folder;
+    if (damagedKey) {
+      fs::create_directories(folder.KeyPath().parent_path());
+      StoreTestFolder::WriteWhole(folder.KeyPath(), "not a key");
+    }
+    {
+      CKeyValues tree;
+      tree.SetStringAt("config/secret", kSecret);
+      std::string text = KeyValueStore::BuildStoreText(&tree);
+      text.insert(text.size() - 1, ",\"edited\":1");
+      ASSERT_TRUE(folder.WriteEntry(ServerClient::kUserStoreName, text));
+    }
+    LogCapture log;
+    {
+      auto client = StartClient(folder);
+      EXPECT_STREQ(client->GetConfigString("secret"), kSecret);
+      EXPECT_TRUE(SecretProtector::IsProtected(client->UserStore().Tree()->GetString("config/secret")));
+    }
+    const std::vector<std::string> copies = folder.DocumentsStartingWith("voidglide.dat.bad-");
+    ASSERT_EQ(copies.size(), 1u);
+    std::vector<uint8_t> keptBytes;
+    ASSERT_TRUE(folder.fileSystem.ReadFromArchive(FolderDocuments, copies[0].c_str(), ServerClient::kUserStoreName,
+                                                  keptBytes, 1 << 20));
+    const std::string kept(keptBytes.begin(), keptBytes.end());
+    EXPECT_NE(kept.find("\"edited\""), std::string::npos) << kept;
+    EXPECT_EQ(kept.find(kSecret), std::string::npos) << kept;
+    EXPECT_EQ(folder.ReadEntry(ServerClient::kUserStoreName).find(kSecret), std::string::npos);
+    EXPECT_EQ(log.All().find(kSecret), std::string::npos);
+    if (damagedKey) {
+      // The damaged key's bytes are kept beside the new key.
+      int asideHoldingTheOldBytes = 0;
+      for (const auto& entry : fs::directory_iterator(folder.KeyPath().parent_path()))
+        asideHoldingTheOldBytes += entry.path().filename().string().rfind("key.bad-", 0) == 0 &&
+                                   StoreTestFolder::ReadWhole(entry.path()) == "not a key";
+      EXPECT_EQ(asideHoldingTheOldBytes, 1);
+      EXPECT_EQ(fs::file_size(folder.KeyPath()), SecretProtector::kKeySize);
+    }
+    // The next start reads the secret back through the (new) key.
+    auto again = StartClient(folder);
+    EXPECT_STREQ(again->GetConfigString("secret"), kSecret);
+  }
+}
+
+TEST(ServerClientTest, KeyFilePermissionsAreRepairedAtStartWithoutReadingASecret) {
+  StoreTestFolder folder;
+  fs::create_directories(folder.KeyPath().parent_path());
+  StoreTestFolder::WriteWhole(folder.KeyPath(), std::string(SecretProtector::kKeySize, 'k'));
+  chmod(folder.KeyPath().c_str(), 0644);
+  auto client = StartClient(folder);
+  EXPECT_EQ(fs::status(folder.KeyPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(ServerClientTest, AnUnreadableCacheStoreIsKeptAsideOnceAndReplaced) {
+  StoreTestFolder folder;
+  StoreTestFolder::WriteWhole(folder.root / "cache" / ServerClient::kCacheStoreName, "not an archive");
+  for (int start = 0; start < 3; ++start) {
+    auto client = StartClient(folder);
+    client->Update(0.0);
+  }
+  size_t copies = 0;
+  for (const auto& entry : fs::directory_iterator(folder.root / "cache"))
+    copies += entry.path().filename().string().rfind("voidglide.cache.bad-", 0) == 0;
+  EXPECT_EQ(copies, 1u);
 }

@@ -1,9 +1,12 @@
 // Runs the real voidglide binary from a private folder of its own (the program
 // makes its own folder the current directory and writes log.txt there).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -149,7 +152,6 @@ TEST_F(ProgramRunTest, HandEditedStoreSurvivesAStartCountedKeptAsideAndProtected
   const std::string storePath = (documents / "voidglide.dat").string();
   ASSERT_TRUE(fileSystem.WriteToArchive(FolderNone, storePath.c_str(), "voidglide.dat", handWritten.data(),
                                         handWritten.size(), true));
-  const std::string originalStore = ReadWhole(documents / "voidglide.dat");
   std::ofstream(cache / "voidglide.cache", std::ios::binary) << "garbage bytes";
 
   RunResult result = Run("--headless --windowed --frames 3", ":199");
@@ -157,10 +159,16 @@ TEST_F(ProgramRunTest, HandEditedStoreSurvivesAStartCountedKeptAsideAndProtected
   EXPECT_NE(result.errors.find("Checksum failed in KeyValueStore 'voidglide.dat'\n"), std::string::npos);
   EXPECT_EQ(result.errors.find(secret), std::string::npos);
 
-  // The edited store and the garbage were both kept aside, byte for byte.
+  // The edited store was kept aside with the player's data but its secret
+  // protected; the garbage was kept aside byte for byte.
   const std::vector<fs::path> storeCopies = FilesStartingWith(documents, "voidglide.dat.bad-");
   ASSERT_EQ(storeCopies.size(), 1u);
-  EXPECT_EQ(ReadWhole(storeCopies[0]), originalStore);
+  std::vector<uint8_t> copyBytes;
+  ASSERT_TRUE(fileSystem.ReadFromArchive(FolderNone, storeCopies[0].c_str(), "voidglide.dat", copyBytes, 1 << 20));
+  const std::string copyEntry(copyBytes.begin(), copyBytes.end());
+  EXPECT_EQ(copyEntry.find(secret), std::string::npos) << copyEntry;
+  EXPECT_NE(copyEntry.find("61234"), std::string::npos) << copyEntry;
+  EXPECT_EQ(ReadWhole(storeCopies[0]).find(secret), std::string::npos);
   const std::vector<fs::path> cacheCopies = FilesStartingWith(cache, "voidglide.cache.bad-");
   ASSERT_EQ(cacheCopies.size(), 1u);
   EXPECT_EQ(ReadWhole(cacheCopies[0]), "garbage bytes");
@@ -197,4 +205,88 @@ TEST_F(ProgramRunTest, HandEditedStoreSurvivesAStartCountedKeptAsideAndProtected
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(tree->GetInt("stats/count"), 6);
   CKeyValues::Destroy(tree);
+}
+
+TEST_F(ProgramRunTest, UserFoldersAreCreatedPrivate) {
+  RunResult result = Run("--headless --windowed --frames 1", ":199");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  for (const fs::path& created : {folder / "user", folder / "user" / "documents", folder / "user" / "cache"}) {
+    struct stat info;
+    ASSERT_EQ(stat(created.c_str(), &info), 0) << created;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << created;
+  }
+  for (const fs::path& store : {folder / "user" / "documents" / "voidglide.dat"}) {
+    struct stat info;
+    ASSERT_EQ(stat(store.c_str(), &info), 0) << store;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << store;
+  }
+}
+
+TEST_F(ProgramRunTest, KillsDuringSavesNeverDamageTheStoreOrLeaveFilesBehind) {
+  // A large store of text that does not compress, so that writing it takes
+  // long enough to be cut often.
+  const fs::path documents = folder / "user" / "documents";
+  fs::create_directories(documents);
+  CKeyValues tree;
+  tree.SetObject();
+  std::string noise;
+  srand(1234);
+  for (int i = 0; i < (1 << 20); ++i) noise += static_cast<char>('a' + rand() % 26);
+  tree.SetStringAt("stats/noise", noise.c_str());
+  tree.SetIntAt("level/304/best_time", 61234);
+  const std::string text = KeyValueStore::BuildStoreText(&tree);
+  FileSystem fileSystem;
+  const std::string storePath = (documents / "voidglide.dat").string();
+  ASSERT_TRUE(fileSystem.WriteToArchive(FolderNone, storePath.c_str(), "voidglide.dat", text.data(), text.size(), true));
+
+  // A writer process saves the store again and again through the game's
+  // archive writer, and is killed at a random moment each time.
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FileSystem writerFiles;
+      for (;;) writerFiles.WriteToArchive(FolderNone, storePath.c_str(), "voidglide.dat", text.data(), text.size(), true);
+    }
+    usleep(static_cast<useconds_t>(20000 + rand() % 200000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Whatever the moment, the store on disk is whole: it reads with a matching checksum.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(fileSystem.ReadFromArchive(FolderNone, storePath.c_str(), "voidglide.dat", bytes, 64u << 20))
+        << "attempt " << attempt;
+    bool matches = false;
+    CKeyValues* loaded = KeyValueStore::ParseStoreText(reinterpret_cast<const char*>(bytes.data()), bytes.size(), matches);
+    ASSERT_NE(loaded, nullptr) << "attempt " << attempt;
+    EXPECT_TRUE(matches) << "attempt " << attempt;
+    EXPECT_EQ(loaded->GetInt("level/304/best_time"), 61234) << "attempt " << attempt;
+    CKeyValues::Destroy(loaded);
+  }
+  int cutWrites = 0;  // kills that left a temporary behind: they landed inside a write
+  for (const auto& entry : fs::directory_iterator(documents))
+    cutWrites += entry.path().filename().string().rfind("voidglide.dat.tmp-", 0) == 0;
+  RecordProperty("cut_writes", cutWrites);
+  // A start after the kills removes what they left and keeps nothing aside.
+  const RunResult result = Run("--headless --frames 2");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  for (const auto& entry : fs::directory_iterator(documents)) EXPECT_EQ(entry.path().filename(), "voidglide.dat");
+}
+
+TEST_F(ProgramRunTest, StoresThatAreAFifoOrADeviceNeitherHangNorFillTheDisk) {
+  const fs::path documents = folder / "user" / "documents";
+  const fs::path cache = folder / "user" / "cache";
+  fs::create_directories(documents);
+  fs::create_directories(cache);
+  ASSERT_EQ(mkfifo((documents / "voidglide.dat").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", cache / "voidglide.cache");
+  // A start that blocked on the FIFO would be stopped here and fail.
+  const RunResult result = run.Run("--headless --frames 3", "ASAN_OPTIONS='detect_leaks=0' timeout 60");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_NE(result.errors.find("not a regular file"), std::string::npos) << result.errors;
+  // Both were replaced by real stores; nothing was copied aside.
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(documents / "voidglide.dat")));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cache / "voidglide.cache")));
+  EXPECT_TRUE(FilesStartingWith(documents, "voidglide.dat.bad-").empty());
+  EXPECT_TRUE(FilesStartingWith(cache, "voidglide.cache.bad-").empty());
 }

@@ -134,3 +134,24 @@ TEST(CheckDataCommandTest, ReportsEachFaultOnItsOwnLine) {
   for (const char* line : expected) EXPECT_TRUE(HasLine(result.output, line)) << line << "\nin:\n" << result.output;
   fs::remove_all(data);
 }
+
+TEST(CheckDataCommandTest, FilesThatAreCutShortEmptyOrNoiseAreFindingsNamingTheFile) {
+  const fs::path data = CopyOfBuiltData("damaged");
+  const auto cutInHalf = [](const fs::path& path) { fs::resize_file(path, fs::file_size(path) / 2); };
+  cutInHalf(data / "resources" / "ui.atlas");
+  cutInHalf(data / "fonts" / "arial__2x.fnt");  // the variant the game reads at its resource scale
+  WriteText(data / "resources" / "space.params", "");
+  WriteText(data / "resources" / "noise.params", "\x13\x37 not a description \xff");
+  WriteText(data / "resources" / "nothing.params", "{}");
+  const VgtoolResult result = RunVgtool("check-data --data " + data.string() + " 2>/dev/null");
+  EXPECT_EQ(result.exitCode, 1);
+  const char* expected[] = {
+      "warning log: [RES ] Description file 'resources/ui.atlas' is cut short; only its first part is used",
+      "warning log: [RES ] Font file 'fonts/arial__2x.fnt' is truncated",
+      "warning log: [RES ] Description file 'resources/space.params' does not read as a JSON object",
+      "warning log: [RES ] Description file 'resources/noise.params' does not read as a JSON object",
+      "warning log: [RES ] Description file 'resources/nothing.params' describes no resource",
+  };
+  for (const char* line : expected) EXPECT_TRUE(HasLine(result.output, line)) << line << "\nin:\n" << result.output;
+  fs::remove_all(data);
+}

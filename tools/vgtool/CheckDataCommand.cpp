@@ -15,16 +15,17 @@
 
 namespace {
 
-// Keeps the error lines (levels 0 and 3) written while the data is checked,
-// each once: a broken file shared by several templates is read for each.
+// Keeps the warning and error lines (levels 0, 1, 3 and 4) written while the
+// data is checked, each once: a broken file shared by several templates is
+// read for each. Whatever a loader complains of is a finding.
 class ErrorLineSink : public LogSink {
  public:
-  ErrorLineSink() : LogSink(~0u, kLogDetailError) {}
+  ErrorLineSink() : LogSink(~0u, kLogDetailWarning) {}
   void Write(uint32_t categoryMask, uint32_t level, float, const char* text) override {
-    if (level != kLogError && level != kLogDetailError) return;
+    if (level == kLogInfo) return;
     std::string line = text ? text : "";
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    line = std::string("error log: [") + LogSystem::CategoryName(categoryMask) + "] " + line;
+    line = std::string(level == kLogWarning || level == kLogDetailWarning ? "warning log: [" : "error log: [") + LogSystem::CategoryName(categoryMask) + "] " + line;
     if (seen.insert(line).second) lines.push_back(line);
   }
   std::vector<std::string> lines;

@@ -477,3 +477,25 @@ TEST(FileSystemTest, MountingWhileAnotherThreadReadsIsSafe) {
 }
 
 }  // namespace
+
+TEST(FileSystemTest, StaleTemporariesOfAnArchiveAreRemovedAndNothingElse) {
+  TempFolder documents;
+  FileSystem fileSystem;
+  fileSystem.Init(documents.Path().c_str(), documents.Path().c_str(), documents.Path().c_str());
+  ASSERT_TRUE(fileSystem.WriteToArchive(FolderDocuments, "store.dat", "save", "kept", 4, false));
+  const struct {
+    const char* name;
+    bool stale;
+  } cases[] = {
+      {"store.dat.a1B2c3", true},    {"store.dat.tmp-4242", true},     {"store.dat.bad-1700000000", false},
+      {"store.dat.a1B2c", false},    {"store.dat.a1B2c3d", false},     {"store.dat.tmp-", false},
+      {"store.dat.tmp-12x", false},  {"other.dat.a1B2c3", false},      {"store.dat.a1-2c3", false},
+  };
+  for (const auto& c : cases) documents.Write(c.name, "partial");
+  fileSystem.RemoveStaleTemporaries(FolderDocuments, "store.dat");
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileSystem::IsTemporaryOf(c.name, "store.dat"), c.stale) << c.name;
+    EXPECT_EQ(std::filesystem::exists(documents.Path() + "/" + c.name), !c.stale) << c.name;
+  }
+  EXPECT_EQ(ReadEntry(fileSystem, FolderDocuments, "store.dat", "save"), "kept");
+}
