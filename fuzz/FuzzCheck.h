@@ -10,6 +10,15 @@
 // would otherwise fill the fuzzer's output and slow it down.
 inline void FuzzSilenceLog() { LogSystem::Instance().RemoveSink(LogSystem::Instance().DebuggerSink()); }
 
+// Stops the fuzzer, naming the property of the harness that failed.
+#define VG_FUZZ_CHECK(condition)                                     \
+  do {                                                               \
+    if (!(condition)) {                                              \
+      fprintf(stderr, "fuzz check failed: %s\n", #condition);        \
+      abort();                                                       \
+    }                                                                \
+  } while (0)
+
 // Stops the fuzzer with both texts when a property of the harness fails.
 inline void FuzzCheckEqual(const std::string& expected, const std::string& actual, const char* what) {
   if (expected == actual) return;

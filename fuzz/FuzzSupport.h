@@ -6,17 +6,10 @@
 #include "core/LogSystem.h"
 #include "engine/image/DecodedImage.h"
 #include "engine/image/TextureUploadPlan.h"
+#include "fuzz/FuzzCheck.h"
 
 // Decoders log every rejected input; at fuzzing speed that is only noise.
 inline void SilenceLog() { LogSystem::Instance().RemoveSink(LogSystem::Instance().DebuggerSink()); }
-
-#define VG_FUZZ_CHECK(condition)                                     \
-  do {                                                               \
-    if (!(condition)) {                                              \
-      fprintf(stderr, "fuzz check failed: %s\n", #condition);        \
-      abort();                                                       \
-    }                                                                \
-  } while (0)
 
 // What every decoder promises: empty on failure; on success 1, 3 or 4
 // channels, sizes within the limits, and pixels covering every level the

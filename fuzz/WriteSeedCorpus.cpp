@@ -2,12 +2,15 @@
 // the fuzzer starts from inputs that get past the headers.
 // Usage: vg_write_seed_corpus CORPUS_DIR (normally fuzz/corpus).
 #include <png.h>
+#include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "game/replay/ReplayBlob.h"
 #include "tests/engine/image/ImageFixtures.h"
 
 namespace {
@@ -57,6 +60,37 @@ void WriteFontAndPolygonSeeds(const std::filesystem::path& root) {
   Write(root, "fuzz_polygon", "bowtie.bin", {0, 0, 2, 2, 2, 0, 0, 2});
 }
 
+// Blobs as the game records them: a few frames, one sample, a long spiral
+// through both signs, and a run that touches the clamped edges.
+void WriteReplaySeeds(const std::filesystem::path& root) {
+  const Sha1Digest level = Sha1("level_0101", 10);
+  const struct {
+    const char* name;
+    int frames;
+    float scale;
+  } runs[] = {{"short.vg01", 4, 10.0f}, {"single.vg01", 1, 1.0f}, {"spiral.vg01", 900, 30.0f},
+              {"edges.vg01", 120, 3e7f}};
+  for (const auto& run : runs) {
+    RunRecording recording;
+    for (int frame = 1; frame <= run.frames; ++frame) {
+      const double t = frame / 60.0;
+      recording.AddSample(t, static_cast<float>(std::cos(t * 2) * t * run.scale),
+                          static_cast<float>(std::sin(t * 3) * t * run.scale));
+    }
+    ReplayBlob blob;
+    if (!EncodeReplay(recording, level, blob)) continue;
+    Write(root, "fuzz_replay", run.name, blob.bytes);
+    // The same run with its payload inflated, for the harness's packing mode.
+    Bytes inflated(ReplayBlob::kSampleSize * recording.SampleCount());
+    uLongf inflatedSize = inflated.size();
+    uncompress(inflated.data(), &inflatedSize, blob.bytes.data() + ReplayBlob::kHeaderSize,
+               blob.bytes.size() - ReplayBlob::kHeaderSize);
+    Bytes unpacked(blob.bytes.begin(), blob.bytes.begin() + ReplayBlob::kHeaderSize);
+    unpacked.insert(unpacked.end(), inflated.begin(), inflated.end());
+    Write(root, "fuzz_replay", std::string(run.name) + ".inflated", unpacked);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,5 +102,6 @@ int main(int argc, char** argv) {
   WritePngSeeds(root);
   WriteOtherImageSeeds(root);
   WriteFontAndPolygonSeeds(root);
+  WriteReplaySeeds(root);
   return 0;
 }

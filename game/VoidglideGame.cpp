@@ -85,6 +85,7 @@ void VoidglideGame::RegisterStates() {
   RegisterState("menu", new SceneState("menu_main", templates));
   gameplay = new GameplayState(*this, *templates, fileSystem, serverClient, gamepad);
   gameplay->SetOutcomeListener([this](const RunOutcome& outcome) { OnRunOutcome(outcome); });
+  gameplay->SetCursorSetter([this](int id) { platform.SetCursorById(id); });
   RegisterState("game", gameplay);
   // Plain stand-ins for the end-of-run screens: their buttons and keys leave a result for the level.
   RegisterState(GameplayState::kFailedScreen,
@@ -195,6 +196,18 @@ void VoidglideGame::Update() {
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
   if (achievements) achievements->RunCallbacks();
   PollGamepads();
+  RefuseUnplayableAutomatedLevel();
+}
+
+void VoidglideGame::RefuseUnplayableAutomatedLevel() {
+  // An automated run would wait forever for the outcome of a level that cannot start.
+  if (!automatedRun.quitAfterFirstOutcome || quit || TopState() != gameplay || TransitionRunning() ||
+      gameplay->LevelPlayable())
+    return;
+  Log(kLogGame, kLogError, "Level %d cannot be played\n", gameplay->LevelNumber());
+  fprintf(stderr, "voidglide: level %d cannot be played (see the log)\n", gameplay->LevelNumber());
+  exitCode = kExitRefused;
+  quit = true;
 }
 
 void VoidglideGame::PollGamepads() {

@@ -66,7 +66,6 @@ class VoidglideGame : public Game {
   const std::vector<std::string>& ExtraDataFolders() const { return extraDataFolders; }
 
   ServerClient& Server() { return serverClient; }
-  AchievementsMgr& Achievements() { return *achievements; }
   GameplayState* Gameplay() const { return gameplay; }
   ConfigSource& Config() { return config; }
   const LanguageTable& Language() const { return languageTable; }
@@ -84,6 +83,7 @@ class VoidglideGame : public Game {
   // Starts the automated run's level; false (logged, exit code 2) when it cannot be played.
   bool StartAutomatedLevel();
   void OnRunOutcome(const RunOutcome& outcome);
+  void RefuseUnplayableAutomatedLevel();
   void PollGamepads();
 
   Platform& platform;

@@ -158,8 +158,9 @@ void AchievementsMgr::OnStatsStored(const StatsStoredAnswer& answer) {
 
 void AchievementsMgr::OnAchievementStored(const AchievementStoredAnswer& answer) {
   if (!IsThisGame(answer.gameId) || answer.apiName.empty()) return;
-  const bool isNew = !IsUnlocked(answer.apiName.c_str());
-  Log(kLogNet, kLogInfo, "AchievementsMgr: Achievement '%s' stored\n", answer.apiName.c_str());
-  RecordUnlocked(answer.apiName.c_str());
-  if (isNew && unlockNotice) unlockNotice(answer.apiName.c_str());
+  const char* name = answer.apiName.c_str();
+  const bool isNew = unlocked->FindChild(name) == nullptr;
+  Log(kLogNet, kLogInfo, "AchievementsMgr: Achievement '%s' stored\n", name);
+  RecordUnlocked(name);
+  if (isNew && unlockNotice) unlockNotice(name);
 }

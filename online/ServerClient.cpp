@@ -1,12 +1,12 @@
 #include "online/ServerClient.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "core/KeyValues.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
+#include "online/ReplayArchive.h"
 
 ServerClient* g_serverClient = nullptr;
 
@@ -108,8 +108,8 @@ void ServerClient::ResetProgress() {
     store->Clear();
     store->Save();  // a failure stays modified and is retried by Update
   }
-  fileSystem.RemoveDocument("deaths.dat");
-  fileSystem.RemoveDocument("replays.dat");
+  fileSystem.RemoveDocument(ReplayArchive::kDeaths);
+  fileSystem.RemoveDocument(ReplayArchive::kBestRuns);
 }
 
 int ServerClient::GetConfigInt(const char* key, int defaultValue) const {
@@ -166,11 +166,12 @@ void ServerClient::AddStat(const char* key, int amount) {
   userStore.MarkModified();
 }
 
-bool ServerClient::SaveBest(int level, int32_t timeMs, int32_t distance, const std::vector<uint8_t>& blob) {
-  char entry[16];
-  snprintf(entry, sizeof(entry), "%04d", level);
-  if (!fileSystem.WriteToArchive(FolderDocuments, kReplayArchiveName, entry, blob, false)) {
-    Log(kLogNet, kLogError, "ServerClient: the best run of level %d could not be stored\n", level);
+bool ServerClient::SaveBest(int level, int timeMs, int distance, const std::vector<uint8_t>& blob) {
+  // The blob first: the upload sends whatever the archive holds for a level
+  // marked "sync", so the new time must never be recorded beside an old run.
+  if (!ReplayArchive::WriteBest(fileSystem, level, blob)) {
+    Log(kLogNet, kLogError, "ServerClient: the best run of level %d could not be stored; the previous best stays\n",
+        level);
     return false;
   }
   CKeyValues* tree = userStore.Tree();
@@ -179,10 +180,10 @@ bool ServerClient::SaveBest(int level, int32_t timeMs, int32_t distance, const s
   tree->AddIntAt(FormatPath("level/%d/updated", level), 1);
   tree->SetIntAt(FormatPath("level/%d/sync", level), 1);
   userStore.MarkModified();
-  for (const int board : {level, level / 100 * 100}) {
-    cacheStore.Tree()->RemovePath(FormatPath("global/%d/timestamp", board));
-    cacheStore.Tree()->RemovePath(FormatPath("friends/%d/timestamp", board));
+  for (int board : {level, level / 100 * 100}) {
+    bool dropped = cacheStore.Tree()->RemovePath(FormatPath("global/%d/timestamp", board));
+    dropped = cacheStore.Tree()->RemovePath(FormatPath("friends/%d/timestamp", board)) || dropped;
+    if (dropped) cacheStore.MarkModified();
   }
-  cacheStore.MarkModified();
   return true;
 }

@@ -20,7 +20,6 @@ class ServerClient {
  public:
   static constexpr const char* kUserStoreName = "voidglide.dat";
   static constexpr const char* kCacheStoreName = "voidglide.cache";
-  static constexpr const char* kReplayArchiveName = "replays.dat";
   // Configuration keys held only in protected form (see SecretProtector).
   static constexpr const char* kProtectedConfigKeys[] = {"secret"};
 
@@ -48,12 +47,13 @@ class ServerClient {
   void SetConfigString(const char* key, const char* value);
   // "stats/<key>" += amount.
   void AddStat(const char* key, int amount);
-  // Keeps a new best run of level: the blob as entry "%04d" of "replays.dat",
-  // then "level/<level>/" best_time, best_distance, "updated" += 1 and "sync"
-  // = 1, and the cached boards of the level and its world are due again. When
-  // the blob cannot be written nothing changes (false, logged), so the old
-  // best is never uploaded as the new time.
-  bool SaveBest(int level, int32_t timeMs, int32_t distance, const std::vector<uint8_t>& blob);
+  // Stores a new best run of level: the blob as the level's entry of
+  // "replays.dat", then under "level/<level>": "best_time" = timeMs,
+  // "best_distance" = distance, "updated" += 1, "sync" = 1 (upload pending), and
+  // drops the cached leaderboard timestamps of the level and of its world so
+  // they are fetched again. When the blob cannot be written nothing changes
+  // (the old best and its blob stay together) and false is returned.
+  bool SaveBest(int level, int timeMs, int distance, const std::vector<uint8_t>& blob);
 
   KeyValueStore& UserStore() { return userStore; }
   KeyValueStore& CacheStore() { return cacheStore; }

@@ -24,10 +24,10 @@ void CEntityPointAttractor::ApplyToGrid(SpaceGridTarget& grid) {
   dent.center = GetWorldPosition();
   dent.radius = m_radius;
   dent.force = m_force;
+  dent.damping = m_damping;
+  dent.type = m_type;
   dent.exponent = m_exponent;
   dent.inverse = m_inverse;
-  dent.outOfPlane = m_type != 0;
-  dent.retention = m_damping;
   grid.ApplyDent(dent);
 }
 

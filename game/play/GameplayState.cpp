@@ -10,16 +10,20 @@
 #include "app/SceneTemplateSource.h"
 #include "core/KeyValues.h"
 #include "core/LogSystem.h"
+#include "engine/animation/PropertyController.h"
 #include "engine/events/AnimEvents.h"
 #include "engine/events/EventScript.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/ResourceTemplate.h"
 #include "engine/scene/EntityCamera.h"
+#include "engine/scene/EntityParallax.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/EntityScene.h"
 #include "engine/text/EntityText.h"
+#include "game/effects/EntityGrid.h"
 #include "game/flight/AnimTarget.h"
 #include "game/flight/EntityPointBlackHole.h"
 #include "game/flight/EntityZoneTarget.h"
@@ -27,7 +31,9 @@
 #include "game/play/AchievementRules.h"
 #include "game/play/LevelNumbers.h"
 #include "game/play/LevelStats.h"
+#include "game/replay/DeathRecord.h"
 #include "game/replay/ReplayBlob.h"
+#include "game/replay/ReplayMotion.h"
 #include "online/AchievementsMgr.h"
 #include "online/ServerClient.h"
 
@@ -113,6 +119,7 @@ void GameplayState::Unload() {
 
 void GameplayState::OnEnter() {
   GameState::OnEnter();
+  SetCursor(Platform::kGameCursor);
   for (const std::string& name : loadedTemplates) templates.Upload(name.c_str());
   CreateCamera();
   hud.Attach(templates.Instantiate("game_hud"), *camera);
@@ -133,6 +140,7 @@ void GameplayState::OnLeave() {
   camera = nullptr;
   notices = nullptr;
   for (const std::string& name : loadedTemplates) templates.Unupload(name.c_str());
+  SetCursor(Platform::kArrowCursor);
   GameState::OnLeave();
 }
 
@@ -141,7 +149,10 @@ void GameplayState::OnCoverStarted() {
   timerRunning = false;
   runInProgress = false;
   hudActive = false;
+  SetCursor(Platform::kArrowCursor);
 }
+
+void GameplayState::OnResume() { SetCursor(Platform::kGameCursor); }
 
 void GameplayState::OnResumed() {
   hudActive = true;
@@ -195,7 +206,8 @@ void GameplayState::ShowAchievementNotice(const char* apiName) {
     text->m_string.Set(("#achievement_" + std::string(apiName) + "#").c_str());
   notice->m_layer = GameHud::kHudLayer;
   notice->AttachTo(notices);
-  notice->Play();
+  // Run to the end of its timeline, where it stops and is removed.
+  if (notice->m_propertyController) notice->m_propertyController->SetTarget(1.0f, false);
   RemoveWhenAnimationEnds(notice);
 }
 
@@ -205,7 +217,7 @@ void GameplayState::StartLevel(int levelNumber) {
   level = levelNumber;
   ghosts.Clear();
   replayMode = false;
-  if (OptionOn("best")) ghosts.LoadBest(fileSystem, level);
+  if (OptionOn("best")) ghosts.LoadBestGhost(fileSystem, level);
 }
 
 bool GameplayState::StartReplay(int levelNumber, const std::vector<uint8_t>& blob, const char* label) {
@@ -213,7 +225,7 @@ bool GameplayState::StartReplay(int levelNumber, const std::vector<uint8_t>& blo
   RunRecording replayed;
   if (!DecodeReplay(blob, replayed)) return false;
   ghosts.Clear();
-  if (OptionOn("best")) ghosts.LoadBest(fileSystem, level);
+  if (OptionOn("best")) ghosts.LoadBestGhost(fileSystem, level);
   replayed.SetLabel(label ? label : "");
   ghosts.Append(replayed);
   replayMode = true;
@@ -222,6 +234,7 @@ bool GameplayState::StartReplay(int levelNumber, const std::vector<uint8_t>& blo
 
 void GameplayState::DestroyLevel() {
   ghosts.ForgetEntities();
+  flight.SetSpaceGrid(nullptr);
   flight.ForgetLevel();
   grid = nullptr;
   if (!levelRoot) return;
@@ -261,8 +274,11 @@ void GameplayState::StartRun() {
   // 9. The attempt.
   runTime = 0.0f;
   recording.ClearSamples();
-  LevelStats(server.UserStore()).Add(level, "tries", 1);
-  recording.SetLabel("#" + std::to_string(LevelStats(server.UserStore()).Get(level, "tries")));
+  LevelStats stats(server.UserStore());
+  stats.Add(level, "tries", 1);
+  char label[16];
+  snprintf(label, sizeof(label), "#%d", stats.Get(level, "tries"));
+  recording.SetLabel(label);
   // 10-11. The earlier attempts fly along.
   if (flight.Main()) ghosts.InstanceAll(templates, flight.Main());
   ghosts.Update(0.0, flight.Body().GetPosition());
@@ -285,11 +301,17 @@ void GameplayState::InstanceBackground() {
 
 void GameplayState::InstanceGrid() {
   if (!OptionOn("grid") || replayMode || !flight.Main()) return;
-  grid = templates.Instantiate("game_grid");
-  if (!grid) return;
+  CEntity* instance = templates.Instantiate("game_grid");
+  grid = ObjectCast<CEntityGrid>(instance);
+  if (!grid) {
+    delete instance;  // not a grid: nothing to show
+    return;
+  }
   grid->AttachTo(flight.Main());
-  if (auto* placable = ObjectCast<CEntityPlacable>(grid); placable && camera)
-    placable->SetPosition(camera->GetPosition());
+  if (camera) grid->SetPosition(camera->GetPosition());
+  grid->EnsureNodes();
+  grid->Kick(flight.Body().GetPosition());
+  flight.SetSpaceGrid(grid);
 }
 
 void GameplayState::BeginRunClock() {
@@ -340,19 +362,22 @@ void GameplayState::Update() {
   UpdateView();
   time += g_frameClock.dt;
   FireDueTimers();
-  // 3. Pad shortcuts.
+  // 3. Pad shortcuts, and a scripted input's events for this frame.
   HandleGamepadShortcuts();
+  PlayScriptFrame();
   const float dt = g_frameClock.dt;
   // 4-5. The run, or the still level around the countdown.
   if (timerRunning) runTime += dt;
   if (runInProgress) {
-    PlayScriptFrame();
     StepRun(dt);
   } else {
     StepIdle(dt);
   }
-  // 6-8. Camera, HUD; the HUD's anchors move with the camera.
+  // 6-7. Camera; the level's backdrop layers and the grid follow it.
   StepCamera(dt);
+  if (levelRoot) ApplyParallax(levelRoot);
+  if (grid && camera) grid->ScrollTo(camera->GetPosition().x, camera->GetPosition().y);
+  // 8. HUD.
   if (hudActive) ShowHud();
   DestroyRemovedEntities();
 }
@@ -437,7 +462,7 @@ void GameplayState::Succeed() {
     ReplayBlob blob;
     if (EncodeReplay(recording, levelDigest, blob) &&
         server.SaveBest(level, t, static_cast<int32_t>(recording.PathLength()), blob.bytes) && OptionOn("best"))
-      ghosts.LoadBest(fileSystem, level);
+      ghosts.LoadBestGhost(fileSystem, level);
   }
   // 4-5.
   UnlockAll(SuccessAchievements(stats, level, flight.Body().minimumWallDistance));
@@ -512,10 +537,10 @@ void GameplayState::HandleFlightPointer(PointerEventType type, float viewX, floa
   flight.HandlePointer(type, ViewToWorld(lastPointerView));
 }
 
-void GameplayState::OnPointerDown(int pointerId, float x, float y) {
+void GameplayState::OnPointerDown(int /*pointerId*/, float x, float y) {
+  // A HUD button takes the press first.
   pointerRouter.Rebuild(&root);
   if (pointerRouter.PointerDown(x, y)) return;
-  (void)pointerId;
   HandleFlightPointer(kPointerDown, x, y);
 }
 
@@ -524,10 +549,9 @@ void GameplayState::OnPointerMove(int pointerId, float x, float y) {
   HandleFlightPointer(kPointerMove, x, y);
 }
 
-void GameplayState::OnPointerUp(int pointerId, float x, float y) {
+void GameplayState::OnPointerUp(int /*pointerId*/, float x, float y) {
   pointerRouter.Rebuild(&root);
   if (pointerRouter.PointerUp(x, y)) return;
-  (void)pointerId;
   HandleFlightPointer(kPointerUp, x, y);
 }
 
@@ -537,7 +561,9 @@ void GameplayState::OnPointerCancel(int pointerId) {
 }
 
 void GameplayState::OnKeyDown(int keyCode) {
-  if (keyCode == kKeyEscape) ExecuteCommand("pause", nullptr);
+  // Escape pauses; a level that could not start is left instead.
+  if (keyCode == kKeyEscape && flight.Running()) ExecuteCommand("pause", nullptr);
+  else if (keyCode == kKeyEscape) LeaveLevel();
   else if (keyCode == 'R' && runInProgress) Restart();
 }
 
@@ -549,20 +575,18 @@ FlightInputFrame GameplayState::ReadInputFrame() const {
   input.gamepadConnected = pad.connected;
   input.firstStick = {pad.leftStickX, pad.leftStickY};
   input.secondStick = {pad.rightStickX, pad.rightStickY};
-  if (replayMode && ghosts.Count() > 0) {
-    const RunRecording& replayed = ghosts.Last();
-    input.replayMotion = true;
-    input.replayPosition = replayed.PositionAt(runTime);
-    input.replayVelocity = replayed.VelocityAt(runTime);
-  }
+  if (replayMode && !ghosts.Empty()) SetReplayMotion(ghosts.Last(), runTime, input);
   return input;
 }
 
 void GameplayState::HandleGamepadShortcuts() {
   const GamepadState& pad = Pad();
   if (!pad.connected || game.TopState() != this || game.TransitionRunning()) return;
+  if (!pad.start && !pad.back) return;
   if (pad.start) ExecuteCommand("pause", nullptr);
-  else if (pad.back) LeaveLevel();
+  else LeaveLevel();
+  // The screen change must not count as one long frame.
+  MeasureFrameLap();
 }
 
 void GameplayState::PlayScriptFrame() {

@@ -12,11 +12,12 @@
 #include "game/flight/FlightWorld.h"
 #include "game/play/CameraFollow.h"
 #include "game/play/GameHud.h"
-#include "game/play/GhostList.h"
 #include "game/play/InputScript.h"
+#include "game/replay/GhostList.h"
 #include "game/replay/RunRecording.h"
 
 class CEntityCamera;
+class CEntityGrid;
 class FileSystem;
 class Game;
 class SceneTemplateSource;
@@ -65,6 +66,7 @@ class GameplayState : public GameState {
   void OnEntered() override;
   void OnLeave() override;
   void OnCoverStarted() override;
+  void OnResume() override;
   void OnResumed() override;
   void Update() override;
   void SetupView(RenderContext* target, int flags, int width, int height) override;
@@ -94,19 +96,20 @@ class GameplayState : public GameState {
 
   // Automated runs: the input played from the first frame of the first run.
   void SetInputScript(std::unique_ptr<InputScriptPlayer> player) { inputScript = std::move(player); }
+  // Sets the window's pointer image by the platform's cursor id (the game's own over a level).
+  void SetCursorSetter(std::function<void(int)> setter) { setCursor = std::move(setter); }
   // Called with every outcome, after it was recorded.
   void SetOutcomeListener(std::function<void(const RunOutcome&)> listener) { outcomeListener = std::move(listener); }
 
   int LevelNumber() const { return level; }
+  // False once a level was entered whose run cannot start (no "main", "spawn", craft...).
+  bool LevelPlayable() const { return flight.Running(); }
   bool RunInProgress() const { return runInProgress; }
   bool ReplayMode() const { return replayMode; }
   float RunTime() const { return runTime; }
   const RunRecording& Recording() const { return recording; }
   const GhostList& Ghosts() const { return ghosts; }
   const SucceededResult& LastSuccess() const { return lastSuccess; }
-  const FlightWorld& Flight() const { return flight; }
-  const CameraFollow& Camera() const { return cameraFollow; }
-  CEntity* LevelRoot() const { return levelRoot; }
 
  private:
   std::string LevelTemplateName() const;
@@ -127,6 +130,9 @@ class GameplayState : public GameState {
   void Restart();
   void LeaveLevel();
   void PushScreen(const char* name);
+  void SetCursor(int id) const {
+    if (setCursor) setCursor(id);
+  }
 
   // Statistics and achievements.
   void UpdateStats(const char* key);
@@ -164,7 +170,7 @@ class GameplayState : public GameState {
   std::string backgroundTemplate;  // empty: none
   Sha1Digest levelDigest{};
   CEntity* levelRoot = nullptr;
-  CEntity* grid = nullptr;
+  CEntityGrid* grid = nullptr;  // under "main", or none
   CEntityCamera* camera = nullptr;
   CEntity* notices = nullptr;  // holder of the achievement notices, under the camera's top-centre anchor
   Vector2 halfVisible{512.0f, 384.0f};  // half the visible world area at camera scale 1
@@ -188,4 +194,5 @@ class GameplayState : public GameState {
   GamepadState scriptedPad;
   bool padScripted = false;
   std::function<void(const RunOutcome&)> outcomeListener;
+  std::function<void(int)> setCursor;
 };

@@ -5,7 +5,8 @@
 
 // A scripted input for automated runs: UTF-8 text, one event per line, '#'
 // starts a comment, blank lines are skipped. Each event starts with its frame
-// number F, counted from the first frame of the first run (0), in
+// number F, counted from the first frame of the first run (0) on through every
+// later frame (countdowns, screens and further runs included), in
 // non-decreasing order:
 //   F pointer down|move|up X Y    window pixels, origin top left
 //   F pad connect|disconnect

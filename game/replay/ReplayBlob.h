@@ -27,7 +27,7 @@ struct ReplayBlob {
   static constexpr uint32_t kVersion = 0x00010001;
   static constexpr size_t kHeaderSize = 60;
   static constexpr size_t kSampleSize = 12;
-  // Most inflated payload bytes any blob may claim (8 MiB: about 39 hours of flight).
+  // Most inflated payload bytes any blob may claim (8 MiB: about three hours of flight).
   static constexpr size_t kMaxPayloadSize = 8u << 20;
 
   std::vector<uint8_t> bytes;

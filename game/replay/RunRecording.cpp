@@ -42,9 +42,11 @@ void RunRecording::ClearSamples() {
 }
 
 uint32_t RunRecording::FirstSampleAfter(double ms) const {
-  uint32_t i = 1;
-  while (i < times.Count() && !(ms < times[i])) ++i;
-  return i;
+  if (times.Count() < 2) return 1;
+  // Times increase strictly, so a bisection finds the first one after ms.
+  return static_cast<uint32_t>(std::upper_bound(times.begin() + 1, times.end(), ms,
+                                                [](double value, int32_t time) { return value < time; }) -
+                               times.begin());
 }
 
 Vector2 RunRecording::PositionAt(double t) const {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/KeyValues.h"
 #include "tests/online/StoreTestFolder.h"
@@ -167,6 +168,54 @@ TEST(ServerClientTest, ResetProgressEmptiesAndSavesBothStoresAndRemovesTheReplay
   KeyValueStore cache(folder.fileSystem, FolderCache, ServerClient::kCacheStoreName);
   EXPECT_TRUE(cache.Load());
   EXPECT_EQ(cache.Tree()->ChildCount(), 0);
+}
+
+TEST(ServerClientTest, SaveBestStoresTheBlobThenTheTimeAndDropsTheLevelsAndWorldsBoards) {
+  StoreTestFolder folder;
+  auto client = StartClient(folder);
+  CKeyValues* cache = client->CacheStore().Tree();
+  for (const char* path : {"global/304/timestamp", "friends/304/timestamp", "global/300/timestamp",
+                           "friends/300/timestamp", "global/305/timestamp", "global/0/timestamp"})
+    cache->SetIntAt(path, 77);
+  client->UserStore().Tree()->SetIntAt("level/304/updated", 2);
+  client->Update(0.0);
+
+  const std::vector<uint8_t> blob = {'V', 'G', '0', '1', 1, 2, 3};
+  ASSERT_TRUE(client->SaveBest(304, 41230, 987, blob));
+  std::vector<uint8_t> stored;
+  ASSERT_TRUE(folder.fileSystem.ReadFromArchive(FolderDocuments, "replays.dat", "0304", stored, 1 << 20));
+  EXPECT_EQ(stored, blob);
+  const CKeyValues* user = client->UserStore().Tree();
+  EXPECT_EQ(user->GetInt("level/304/best_time"), 41230);
+  EXPECT_EQ(user->GetInt("level/304/best_distance"), 987);
+  EXPECT_EQ(user->GetInt("level/304/updated"), 3);
+  EXPECT_EQ(user->GetInt("level/304/sync"), 1);
+  EXPECT_TRUE(client->UserStore().Modified());
+  EXPECT_TRUE(client->CacheStore().Modified());
+  for (const char* dropped : {"global/304/timestamp", "friends/304/timestamp", "global/300/timestamp",
+                              "friends/300/timestamp"})
+    EXPECT_EQ(cache->FindPath(dropped), nullptr) << dropped;
+  EXPECT_EQ(cache->GetInt("global/305/timestamp"), 77);
+  EXPECT_EQ(cache->GetInt("global/0/timestamp"), 77);
+}
+
+TEST(ServerClientTest, SaveBestThatCannotWriteTheBlobKeepsTheOldBest) {
+  StoreTestFolder folder;
+  auto client = StartClient(folder);
+  CKeyValues* user = client->UserStore().Tree();
+  user->SetIntAt("level/101/best_time", 9000);
+  user->SetIntAt("level/101/updated", 1);
+  client->Update(0.0);
+  fs::create_directories(folder.Documents() / "replays.dat");  // no archive can be written there
+  LogCapture log;
+  EXPECT_FALSE(client->SaveBest(101, 8000, 500, {'V', 'G', '0', '1'}));
+  EXPECT_TRUE(log.Contains("ServerClient: the best run of level 101 could not be stored; the previous best stays\n"))
+      << log.All();
+  EXPECT_EQ(user->GetInt("level/101/best_time"), 9000);
+  EXPECT_EQ(user->GetInt("level/101/updated"), 1);
+  EXPECT_EQ(user->FindPath("level/101/sync"), nullptr);
+  EXPECT_EQ(user->FindPath("level/101/best_distance"), nullptr);
+  EXPECT_FALSE(client->UserStore().Modified());
 }
 
 TEST(ServerClientTest, NoCopyAsideAndNoStoreKeepsTheSecretInClear) {

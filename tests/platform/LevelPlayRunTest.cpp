@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kTiming = " --windowed --res 1024 768 --fixed-dt 0.0166667 --logs";
+const char* kTiming = " --fixed-dt 0.0166667 --logs";
 
 class LevelPlayRunTest : public ::testing::Test {
  protected:
@@ -146,26 +146,31 @@ TEST_F(LevelPlayRunTest, AFailedRunEndsWithExitCodeThreeAndLeavesADeathRecord) {
   EXPECT_FALSE(fs::exists(folder / "user" / "documents" / "replays.dat"));
 }
 
-TEST_F(LevelPlayRunTest, TheSameRunInAWindowUnderTheDisplaySucceeds) {
+TEST_F(LevelPlayRunTest, APointerRunInAWindowUnderTheDisplaySucceeds) {
   if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
-  const ProgramRunFolder::Result result =
-      Play("--level 101 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed.txt'", false);
+  const ProgramRunFolder::Result result = Play(
+      "--windowed --res 1024 768 --level 101 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed-pointer.txt'",
+      false);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::vector<std::string> played = RunLines(Log());
   ASSERT_EQ(played.size(), 1u) << Log();
   EXPECT_EQ(played[0].rfind("Run: level 101 succeeded", 0), 0u) << played[0];
 }
 
-TEST_F(LevelPlayRunTest, RefusedAutomatedRunsExitWithTwoBeforeStarting) {
+TEST_F(LevelPlayRunTest, RefusedAutomatedRunsExitWithTwoWithoutARun) {
   const std::string script = (folder / "bad.txt").string();
   std::ofstream(script) << "# fine\n0 pointer down 1 2\n5 pointer sideways 1 2\n";
+  // A level without anything to fly in.
+  std::ofstream(folder / "data" / "templates" / "level_0102.dat") << "\"root\" = {\n\t\"className\" = \"CEntityScene\"\n}\n";
+  const std::string succeed = std::string(VG_PLAY_DATA_PATH) + "/succeed.txt";
   const struct {
     std::string arguments;
     std::string message;
   } cases[] = {
       {"--level 101 --input '" + script + "'", "bad.txt:3: 'pointer' action must be down, move or up"},
       {"--level 101 --input '" + (folder / "missing.txt").string() + "'", "missing.txt: cannot be read"},
-      {"--level 909 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed.txt'", "level 909 does not exist"},
+      {"--level 909 --input '" + succeed + "'", "level 909 does not exist"},
+      {"--level 102 --input '" + succeed + "'", "level 102 cannot be played"},
       {"--level 101 --replay '" + script + "'", "the replay is no valid recording"},
       {"--input '" + script + "'", "--input needs --level"},
   };

@@ -15,12 +15,10 @@
 #include "core/Digest.h"
 #include "engine/filesystem/FileSystem.h"
 #include "game/replay/ReplayBlob.h"
+#include "online/ReplayArchive.h"
 #include "tools/vgtool/VgtoolIo.h"
 
 namespace {
-
-// Larger than any blob the decoder can accept.
-constexpr uint32_t kMaxBlobRead = 32u << 20;
 
 bool IsRegularFile(const char* path) {
   struct stat info;
@@ -38,7 +36,7 @@ bool ReadBlob(const char* path, std::vector<uint8_t>& bytes) {
   }
   const std::string archive(path, colon);
   FileSystem fileSystem;
-  if (fileSystem.ReadFromArchive(FolderNone, archive.c_str(), colon + 1, bytes, kMaxBlobRead)) return true;
+  if (fileSystem.ReadFromArchive(FolderNone, archive.c_str(), colon + 1, bytes, ReplayArchive::kMaxEntrySize)) return true;
   fprintf(stderr, "vgtool: cannot read entry '%s' of '%s'\n", colon + 1, archive.c_str());
   return false;
 }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,13 @@
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/scene/EntityQueries.h"
+#include "engine/scene/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
 #include "game/VoidglideGame.h"
-#include "game/play/GhostList.h"
+#include "game/play/RunTimeText.h"
+#include "game/replay/GhostList.h"
 #include "online/AchievementsMgr.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/LogCapture.h"
@@ -65,8 +69,9 @@ class GameplayStateTest : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(folder);
   }
 
-  // Starts the game on level with the given stored options ("ghosts" = 0 ...).
-  void Start(int level, const std::vector<std::pair<const char*, int>>& options = {}) {
+  // Starts the game on level with the given stored options ("ghosts" = 0 ...)
+  // and, when given, a scripted input.
+  void Start(int level, const std::vector<std::pair<const char*, int>>& options = {}, const char* script = nullptr) {
     game = new VoidglideGame(platform, services, fileSystem,
                              {(folder / "data/").string(), (folder / "log.txt").string(), (folder / "key").string()});
     g_game = game;
@@ -74,6 +79,13 @@ class GameplayStateTest : public ::testing::Test {
     for (const auto& [key, value] : options) game->Config().SetConfigInt(key, value);
     AutomatedRun run;
     run.level = level;
+    if (script) {
+      InputScript parsed;
+      int errorLine = 0;
+      std::string error;
+      ASSERT_TRUE(ParseInputScript(script, parsed, errorLine, error)) << errorLine << ": " << error;
+      run.input = std::make_unique<InputScriptPlayer>(std::move(parsed));
+    }
     game->SetAutomatedRun(std::move(run));
     game->Init("--windowed --res 1024 768");
     gameplay = game->Gameplay();
@@ -114,10 +126,14 @@ class GameplayStateTest : public ::testing::Test {
     game->KeyUp(keyCode);
     ASSERT_TRUE(FramesUntil([&] { return GameplayOnTop(); }));
   }
+  static std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   int Stat(const char* key) { return game->Server().UserStore().Tree()->GetInt(FormatPath("level/%d/%s", 101, key)); }
   std::vector<std::string> GhostLabels() {
     std::vector<std::string> labels;
-    for (size_t i = 0; i < gameplay->Ghosts().Count(); ++i) labels.push_back(gameplay->Ghosts().At(i).Label());
+    for (uint32_t i = 0; i < gameplay->Ghosts().Count(); ++i) labels.push_back(gameplay->Ghosts().At(i).Label());
     return labels;
   }
 
@@ -146,7 +162,7 @@ TEST_F(GameplayStateTest, RestartsKeepEveryEarlierAttemptAsAGhost) {
   EXPECT_EQ(GhostLabels(), (std::vector<std::string>{"#1", "#2"}));
   EXPECT_EQ(gameplay->Recording().Label(), "#3");
   // Each attempt flies along as a ghost entity with its label.
-  for (size_t i = 0; i < 2; ++i) {
+  for (uint32_t i = 0; i < 2; ++i) {
     CEntity* ghost = gameplay->Ghosts().EntityAt(i);
     ASSERT_NE(ghost, nullptr) << i;
     auto* label = ObjectCast<CEntityText>(FindFirstByClass(ghost, CEntityText::StaticClass()));
@@ -251,4 +267,112 @@ TEST_F(GameplayStateTest, ExitLeavesTheLevelAndRecordsNothing) {
   EXPECT_EQ(game->TopState(), game->FindState("menu"));
   EXPECT_EQ(Stat("tries"), 1);
   for (const char* key : {"failed", "restarts", "succeeded", "total_time"}) EXPECT_EQ(Stat(key), 0) << key;
+}
+
+TEST_F(GameplayStateTest, AFastCrashNextToABlackHoleEarnsSpeedAndBlackHole) {
+  // The hole pulls the craft from rest past 256 units per second into a block
+  // beside it: the craft dies 16 units short of the block, within 24 of the hole.
+  std::string level = ReadWhole(folder / "data" / "templates" / "level_0101.dat");
+  level += R"("hole" = {
+	"className" = "CEntityPointBlackHole"
+	"m_uid" = "7"
+	"m_parent" = "0.2"
+	"m_position" = "-120;0"
+	"m_radius" = "200"
+	"m_force" = "1000"
+}
+"block" = {
+	"className" = "CEntityZoneWall"
+	"m_uid" = "8"
+	"m_parent" = "0.2"
+	"m_position" = "-125;0"
+	"m_verts" = {
+		"0" = "-5;-5"
+		"1" = "5;-5"
+		"2" = "5;5"
+		"3" = "-5;5"
+	}
+}
+)";
+  std::ofstream(folder / "data" / "templates" / "level_0102.dat") << level;
+  Start(102);
+  ASSERT_TRUE(FramesUntil([&] { return ScreenOnTop(GameplayState::kFailedScreen); }));
+  Frame();  // the service's answers arrive in the next frame
+  EXPECT_EQ(game->Server().UserStore().Tree()->GetInt("level/102/failed"), 1);
+  EXPECT_TRUE(g_achievementsMgr->IsUnlocked("speed"));
+  EXPECT_TRUE(g_achievementsMgr->IsUnlocked("blackhole"));
+  EXPECT_FALSE(g_achievementsMgr->IsUnlocked("failed_010"));
+}
+
+TEST_F(GameplayStateTest, TheHudShowsTheRunTimePositionAndBestTime) {
+  Start(101);
+  PlayRun(kRightOfCraft, 0, GameplayState::kSucceededScreen);
+  const int best = gameplay->LastSuccess().timeMs;
+  PressOnScreen('R');
+  ASSERT_TRUE(FramesUntil([&] { return gameplay->RunInProgress(); }));
+  for (int i = 0; i < 40; ++i) Frame();
+  const auto text = [&](const char* path) {
+    auto* entity = ObjectCast<CEntityText>(FindByPath(&gameplay->Root(), path));
+    return std::string(entity ? entity->m_string.Get() : "(missing)");
+  };
+  EXPECT_EQ(text("*/hud_top/time"), FormatRunTime(static_cast<int32_t>(gameplay->RunTime() * 1000.0f)));
+  EXPECT_EQ(text("*/hud_top/best/best"), "BEST: " + FormatRunTime(best));
+  EXPECT_EQ(text("*/hud_top/x"), "0.00");  // not pulled yet: the craft rests at the spawn
+  EXPECT_EQ(text("*/hud_top/y"), "0.00");
+  auto* shown = ObjectCast<CEntityScene>(FindByPath(&gameplay->Root(), "*/hud_top/best"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FLOAT_EQ(shown->GetNormalizedTime(), 1.0f);
+}
+
+TEST_F(GameplayStateTest, AScriptedPadFliesTheCraftAndScriptedKeysReachTheScreens) {
+  LogCapture log;
+  Start(101, {}, "0 pad connect\n0 pad stick 1 1 0\n300 key r down\n300 key r up\n");
+  ASSERT_TRUE(FramesUntil([&] { return ScreenOnTop(GameplayState::kSucceededScreen); }));
+  EXPECT_TRUE(log.Contains("Switching input to gamepad mode\n"));
+  EXPECT_EQ(Stat("succeeded"), 1);
+  // Frame 300 falls on the end screen: R there starts another try.
+  ASSERT_TRUE(FramesUntil([&] { return Stat("restarts") == 1 && GameplayOnTop(); }));
+  EXPECT_EQ(Stat("tries"), 2);
+}
+
+TEST_F(GameplayStateTest, ANewAchievementIsAnnouncedOnceAndTheNoticeGoes) {
+  Start(101);
+  const auto notices = [&] {
+    int count = 0;
+    GrowableArray<CEntity*> texts;
+    CollectByClass(&gameplay->Root(), CEntityText::StaticClass(), texts);
+    for (CEntity* entity : texts)
+      count += ObjectCast<CEntityText>(entity)->m_string.Equals("#achievement_first_step#") ? 1 : 0;
+    return count;
+  };
+  PlayRun(kRightOfCraft, 0, GameplayState::kSucceededScreen);
+  ASSERT_TRUE(FramesUntil([&] { return notices() == 1; }, 5));
+  // It plays out under the end screen and is removed.
+  EXPECT_TRUE(FramesUntil([&] { return notices() == 0; }, 60));
+  PressOnScreen('R');
+  PlayRun(kRightOfCraft, 0, GameplayState::kSucceededScreen);
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(notices(), 0);
+}
+
+TEST_F(GameplayStateTest, TheBackgroundAndBestOptionsChooseWhatIsShown) {
+  for (const int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    TearDown();
+    SetUp();
+    // The world's backdrop, merged under the level root.
+    std::ofstream(folder / "data" / "templates" / "level_0100_bg.dat")
+        << "\"bg\" = {\n\t\"className\" = \"CEntityScene\"\n\t\"m_uid\" = \"1\"\n}\n"
+           "\"stars\" = {\n\t\"className\" = \"CEntityScene\"\n\t\"m_uid\" = \"2\"\n\t\"m_parent\" = \"0\"\n"
+           "\t\"m_name\" = \"stars\"\n\t\"m_layer\" = \"-50\"\n}\n";
+    Start(101, {{"bg", on}, {"best", on}});
+    PlayRun(kRightOfCraft, 0, GameplayState::kSucceededScreen);
+    EXPECT_EQ(FindByPath(&gameplay->Root(), "*/stars") != nullptr, on == 1);
+    PressOnScreen('R');
+    ASSERT_TRUE(FramesUntil([&] { return gameplay->RunInProgress(); }));
+    // The success is the best run, and also the first attempt.
+    const std::vector<std::string> expected =
+        on ? std::vector<std::string>{GhostList::kBestLabel, "#1"} : std::vector<std::string>{"#1"};
+    EXPECT_EQ(GhostLabels(), expected);
+  }
 }

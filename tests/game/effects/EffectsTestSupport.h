@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstring>
+
+#include "core/KeyValues.h"
+#include "engine/resources/TemplateInstancing.h"
+#include "game/GameClasses.h"
+#include "tests/engine/sprites/SpriteTestSupport.h"
+
+// The sprite fixture with every class of the game registered: effects entities
+// drawn into a headless frame with test sprites.
+class EffectsTest : public SpriteTest {
+ protected:
+  void SetUp() override {
+    SpriteTest::SetUp();
+    RegisterGameClasses();
+  }
+
+  // A 64 x 64 whole-page sprite, uploaded.
+  CResourceSprite* WholePage(const char* name = "page") {
+    SpriteImage image;
+    image.name = name;
+    image.texture = 1;
+    image.textureWidth = image.textureHeight = 64;
+    image.width = image.height = image.sourceWidth = image.sourceHeight = 64;
+    return MakeSprite(image);
+  }
+  // A 20 x 10 region at (40, 30) of a 256 x 128 page.
+  CResourceSprite* Region() { return MakeSprite(TrimmedImage()); }
+
+  // The tree a template text describes, started as the game starts instances,
+  // attached below the fixture's root.
+  CEntity* Instance(const char* text) {
+    CKeyValues* entries = CKeyValues::ReadText(text, strlen(text));
+    CEntity* instance = InstantiateTree(entries);
+    CKeyValues::Destroy(entries);
+    if (!instance) return nullptr;
+    StartTree(instance);
+    instance->AttachTo(Root());
+    return instance;
+  }
+};
