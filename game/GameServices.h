@@ -8,6 +8,9 @@
 #include "engine/render/RenderStatsReporter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceFolder.h"
+#include "engine/sound/MusicPlayer.h"
+#include "engine/sound/SoundEventPlayback.h"
+#include "engine/sound/SoundSystem.h"
 #include "engine/text/DebugTextRenderer.h"
 
 class CResourceFont;
@@ -49,6 +52,8 @@ class GameServices : public LoopServices {
   // Logs the render counters once per second ("--stats").
   void EnableRenderStats() { renderStatsEnabled = true; }
   RenderSystem& Renderer() { return renderSystem; }
+  SoundSystem& Sounds() { return soundSystem; }
+  MusicPlayer& Music() { return musicPlayer; }
   RenderContext& RenderTarget() { return renderContext; }
   FrameRenderer* FrameDrawer() { return frameDrawerStarted ? &frameRenderer : nullptr; }
   // The template resources the screens show, and the transition's fade visuals.
@@ -66,6 +71,9 @@ class GameServices : public LoopServices {
   void LoadBuiltInFonts();
 
   RenderSystem renderSystem;
+  SoundSystem soundSystem;
+  MusicPlayer musicPlayer;
+  SoundEventPlayback soundEvents{soundSystem};
   RenderContext renderContext;
   RenderSystemFrameRenderer frameRenderer{renderSystem};
   RenderStatsReporter renderStats;

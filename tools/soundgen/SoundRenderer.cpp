@@ -10,9 +10,11 @@
 namespace {
 
 constexpr double kDuckSeconds = 0.09;   // time constant of the recovery after a kick
+constexpr double kDuckAttackSeconds = 0.006;  // the push down is a short ramp, not a step
 constexpr double kEndFadeSeconds = 0.01;
 
-// 1 at every hit of the duck source, falling back towards 0 after it.
+// Rising to 1 at every hit of the duck source within a few milliseconds,
+// falling back towards 0 after it.
 std::vector<float> DuckCurve(const SoundRecipe& recipe, int source, size_t frames) {
   std::vector<float> curve(frames, 0.0f);
   const size_t reach = static_cast<size_t>(kDuckSeconds * 6.0 * recipe.rate);
@@ -25,7 +27,9 @@ std::vector<float> DuckCurve(const SoundRecipe& recipe, int source, size_t frame
         if (!recipe.track) break;
         at %= frames;
       }
-      const float value = static_cast<float>(std::exp(-static_cast<double>(n) / recipe.rate / kDuckSeconds));
+      const double t = static_cast<double>(n) / recipe.rate;
+      const double rise = std::min(1.0, t / kDuckAttackSeconds);
+      const float value = static_cast<float>(rise * rise * (3.0 - 2.0 * rise) * std::exp(-t / kDuckSeconds));
       curve[at] = std::max(curve[at], value);
     }
   }
