@@ -62,8 +62,9 @@ void CEntityFlare::DrawElement(RenderSystem& renderer, RenderContext& context, u
   for (int corner = 0; corner < 4; ++corner) {
     const float x = (element.pivot.x + static_cast<float>(corner & 1)) * w;
     const float y = (element.pivot.y + static_cast<float>(corner >> 1)) * h;
-    quad[corner] = {element.position.x + x * c - y * s, element.position.y + x * s + y * c, color,
-                    frame.left + ((corner & 1) ? frame.width : 0.0f), frame.top + ((corner >> 1) ? 0.0f : frame.height)};
+    const float u = frame.left + ((corner & 1) ? frame.width : 0.0f);
+    const float v = frame.top + ((corner >> 1) ? 0.0f : frame.height);
+    quad[corner] = {element.position.x + x * c - y * s, element.position.y + x * s + y * c, color, u, v};
   }
   SpriteMeshDraw draw;
   draw.target = target;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "core/ConVars.h"
 #include "core/Random.h"
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
@@ -13,6 +14,7 @@
 #include "engine/particles/EntityParticleModifier.h"
 #include "engine/particles/ParticleDrawing.h"
 #include "engine/render/BlendMode.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/VertexFormat.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/scene/BoundsRect.h"
@@ -309,6 +311,25 @@ Rect CEntityParticleEmitter::GetLocalBounds() const {
 Rect CEntityParticleEmitter::GetWorldBounds() const {
   if (!liveCount) return CEntityRenderable::GetWorldBounds();
   return ParticleWorldBounds(*this, m_localSpace, GetWorldMatrix());
+}
+
+void CEntityParticleEmitter::DebugDraw(RenderSystem* renderer, uint32_t flags) {
+  CEntityRenderable::DebugDraw(renderer, flags);
+  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
+  if (!context || r_show_particles.intValue == 0 || liveCount == 0) return;
+  VertexDebug* lines = renderer->DebugLines(*context, 2 * liveCount);
+  if (!lines) return;
+  const Matrix3 world = m_localSpace ? GetWorldMatrix() : Matrix3::Identity();
+  const uint32_t color = PackVertexColor(Color(1.0f, 0.8f, 0.2f, 1.0f));
+  for (uint32_t i = 0; i < liveCount; ++i) {
+    const Particle& p = particles[i];
+    const float half = std::max(p.size / 2.0f, 1.0f);
+    const Vector2 ends[4] = {{-half, 0.0f}, {half, 0.0f}, {0.0f, -half}, {0.0f, half}};
+    for (int k = 0; k < 4; ++k) {
+      const Vector2 at = world.TransformPoint(p.position + ends[k]);
+      lines[4 * i + k] = {at.x, at.y, 0.0f, color};
+    }
+  }
 }
 
 const char* CEntityParticleEmitter::GetDebugClassName(char* buffer, size_t size) const {

@@ -40,6 +40,8 @@ class CEntityParticleEmitter : public CEntityRenderable {
   int HandleEvent(CEntity* sender, CEvent* event) override;
   Rect GetLocalBounds() const override;
   Rect GetWorldBounds() const override;
+  // With "r_show_particles" set, also a cross over every live particle.
+  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
   const char* GetDebugClassName(char* buffer, size_t size) const override;
   const char* GetDebugInfo(char* buffer, size_t size) const override;
 

@@ -81,11 +81,13 @@ class CEntityGrid : public CEntityRenderable, public SpaceGridTarget {
   uint32_t Index(int32_t column, int32_t row) const {
     return static_cast<uint32_t>(row * (columns + 1) + column);
   }
-  void InitNode(int32_t column, int32_t row);
+  void InitNode(const Matrix3& world, int32_t column, int32_t row);
   void InitAll();
   // Moves the node block by (dx, dy) cells and initialises the cells that came in.
   void ShiftNodes(int32_t dx, int32_t dy);
-  void ApplyAnchor(GridNode& node, int32_t column, int32_t row, float s);
+  // Where node (column, row) rests, for the grid's world matrix world.
+  Vector2 RestPositionIn(const Matrix3& world, int32_t column, int32_t row) const;
+  void ApplyAnchor(GridNode& node, Vector2 rest, int32_t column, int32_t row, float s);
   // Every attractor below the grid's parent dents it, in tree order.
   void ApplyForcePoints();
 

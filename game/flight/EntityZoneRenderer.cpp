@@ -14,7 +14,6 @@
 #include "game/flight/EntityZoneBase.h"
 #include "game/flight/EntityZoneSwitchable.h"
 #include "game/flight/EntityZoneWind.h"
-#include "game/flight/FlightMath.h"
 #include "game/flight/ZoneBand.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityZoneRenderer, &CEntityZoneRenderer::Declare)

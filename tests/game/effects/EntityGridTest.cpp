@@ -175,8 +175,10 @@ TEST_F(GridTest, TemplateSizesAreHeldToTheDrawableMeshWithALogLine) {
   const Case cases[] = {
       {"too wide", "\"m_width\" = \"100\"", 64, 8, {32, 32}, "CEntityGrid 'g': m_width 100 out of range, using 64\n"},
       {"no rows", "\"m_height\" = \"0\"", 8, 1, {32, 32}, "CEntityGrid 'g': m_height 0 out of range, using 1\n"},
-      {"too tall", "\"m_height\" = \"5000\"", 8, 256, {32, 32}, "CEntityGrid 'g': m_height 5000 out of range, using 256\n"},
-      {"flat cells", "\"m_spacing\" = \"0;-4\"", 8, 8, {1, 1}, "CEntityGrid 'g': m_spacing -4 out of range, using 1\n"},
+      {"too tall", "\"m_height\" = \"5000\"", 8, 256, {32, 32},
+       "CEntityGrid 'g': m_height 5000 out of range, using 256\n"},
+      {"flat cells", "\"m_spacing\" = \"0;-4\"", 8, 8, {1, 1},
+       "CEntityGrid 'g': m_spacing 0;-4 out of range, using 1;1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
