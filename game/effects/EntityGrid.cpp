@@ -141,7 +141,7 @@ void CEntityGrid::ApplyDent(const GridDent& dent) {
     const float distance = std::sqrt(distanceSquared);
     const float t = distance / dent.radius;
     const float w = std::pow(dent.inverse ? 1.0f - t : t, dent.exponent);
-    if (dent.outOfPlane) {
+    if (dent.type != 0) {
       node.force.z += dent.force * w;
       continue;
     }
@@ -149,7 +149,7 @@ void CEntityGrid::ApplyDent(const GridDent& dent) {
     const float uy = distance > 0.0f ? dy / distance : 0.0f;
     node.force.x += ux * dent.force * w;
     node.force.y += uy * dent.force * w;
-    node.retention = dent.retention;
+    node.retention = dent.damping;
   }
 }
 
@@ -158,7 +158,7 @@ void CEntityGrid::Kick(Vector2 position) {
   kick.center = position;
   kick.radius = kKickRadius;
   kick.force = kKickForce;
-  kick.outOfPlane = true;
+  kick.type = 1;
   ApplyDent(kick);
 }
 
