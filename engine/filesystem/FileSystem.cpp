@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -126,10 +127,16 @@ ArchiveBuild BuildArchiveBytes(const std::vector<uint8_t>& existing, bool trunca
   result.clear();
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* memory = zip_source_buffer_create(existing.empty() ? nullptr : existing.data(), existing.size(), 0,
-                                                  &error);
+  // The library takes the existing bytes as its own malloc'd copy: when it
+  // rewrites the buffer it may free the original, so it must never be ours.
+  void* copy = existing.empty() ? nullptr : malloc(existing.size());
+  if (copy) memcpy(copy, existing.data(), existing.size());
+  zip_source_t* memory = (copy || existing.empty()) ? zip_source_buffer_create(copy, existing.size(), 1, &error) : nullptr;
   zip_error_fini(&error);
-  if (!memory) return ArchiveBuild::EntryFailed;
+  if (!memory) {
+    free(copy);
+    return ArchiveBuild::EntryFailed;
+  }
   zip_error_init(&error);
   zip_t* handle = zip_open_from_source(memory, ZIP_CREATE | (truncate || existing.empty() ? ZIP_TRUNCATE : 0), &error);
   zip_error_fini(&error);

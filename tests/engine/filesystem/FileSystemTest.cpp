@@ -267,6 +267,22 @@ TEST(FileSystemTest, WriteToArchiveReplacesOrTruncatesAndKeepsCase) {
   EXPECT_EQ(ReadEntry(fileSystem, FolderDocuments, "replays.dat", "c"), "");
 }
 
+// An archive that already holds entries of some size takes one more: the
+// existing bytes are copied, never handed to the archive library to free.
+TEST(FileSystemTest, WriteToArchiveAddsToAnArchiveOfLargerEntries) {
+  TempFolder documents;
+  FileSystem fileSystem;
+  fileSystem.Init(documents.Path().c_str(), documents.Path().c_str(), documents.Path().c_str());
+  std::vector<uint8_t> first(480), second(300);
+  for (size_t i = 0; i < first.size(); ++i) first[i] = static_cast<uint8_t>(i * 7919 % 251);
+  for (size_t i = 0; i < second.size(); ++i) second[i] = static_cast<uint8_t>(i * 104729 % 241);
+  ASSERT_TRUE(fileSystem.WriteToArchive(FolderDocuments, "replays.dat", "0101", first, false));
+  ASSERT_TRUE(fileSystem.WriteToArchive(FolderDocuments, "replays.dat", "0102", second, false));
+  ASSERT_TRUE(fileSystem.WriteToArchive(FolderDocuments, "replays.dat", "0101", second, false));
+  EXPECT_EQ(ReadEntry(fileSystem, FolderDocuments, "replays.dat", "0101"), std::string(second.begin(), second.end()));
+  EXPECT_EQ(ReadEntry(fileSystem, FolderDocuments, "replays.dat", "0102"), std::string(second.begin(), second.end()));
+}
+
 TEST(FileSystemTest, ArchiveReadFailuresLeaveTheBufferEmpty) {
   TempFolder documents;
   FileSystem fileSystem;
