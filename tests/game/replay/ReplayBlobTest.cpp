@@ -1,6 +1,7 @@
 #include "game/replay/ReplayBlob.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <climits>
 #include <cmath>
@@ -58,6 +59,17 @@ TEST(ReplayBlobTest, LongRunRoundTripsWithItsHeader) {
     ASSERT_EQ(decoded.PointAt(i), recorded.PointAt(i)) << "sample " << i;
   }
   EXPECT_EQ(decoded.PositionAt(600.0), recorded.PositionAt(600.0));
+}
+
+TEST(ReplayBlobTest, EncoderWritesDeltaCodedTimesThenPairsAsOneZlibStream) {
+  const RunRecording recording = MakeRecording({16, 40, 1000}, {{-5, 7}, {20, 7}, {-kLimit, kLimit}});
+  ReplayBlob blob;
+  ASSERT_TRUE(EncodeReplay(recording, LevelDigest(), blob));
+  std::vector<uint8_t> payload(36);
+  uLongf inflatedSize = payload.size();
+  ASSERT_EQ(uncompress(payload.data(), &inflatedSize, blob.bytes.data() + 60, blob.bytes.size() - 60), Z_OK);
+  EXPECT_EQ(inflatedSize, 36u);
+  EXPECT_EQ(payload, PayloadBytes({{16, 24, 960}, {-5, 7, 25, 0, -kLimit - 20, kLimit - 7}}));
 }
 
 TEST(ReplayBlobTest, EmptyRecordingIsNotEncoded) {
