@@ -104,8 +104,8 @@ const char* ProgramUsage() {
          "  --screenshot FILE     write the last frame as a PNG\n"
          "  --headless            run without a window (automated runs)\n"
          "  --level N             start level N directly (the menu is skipped)\n"
-         "  --input FILE          feed the scripted input of FILE to the first run (needs --level)\n"
-         "  --replay FILE         watch the replay blob FILE on the level of --level\n"
+         "  --input FILE          play the scripted input of FILE (needs --level)\n"
+         "  --replay FILE         watch the replay blob FILE (needs --level)\n"
          "  --stats               log the renderer's per-frame counters once per second\n"
          "  --version             print the version and exit\n"
          "  --help                print this list and exit\n";

@@ -127,14 +127,16 @@ ArchiveBuild BuildArchiveBytes(const std::vector<uint8_t>& existing, bool trunca
   result.clear();
   zip_error_t error;
   zip_error_init(&error);
-  // The library takes the existing bytes as its own malloc'd copy: when it
-  // rewrites the buffer it may free the original, so it must never be ours.
-  void* copy = existing.empty() ? nullptr : malloc(existing.size());
-  if (copy) memcpy(copy, existing.data(), existing.size());
-  zip_source_t* memory = (copy || existing.empty()) ? zip_source_buffer_create(copy, existing.size(), 1, &error) : nullptr;
+  // The source gets a malloc'd copy it owns: when it writes the new archive it
+  // shares pieces of the old buffer with it and frees them with free(), so it
+  // must never be handed memory it does not own.
+  void* owned = existing.empty() ? nullptr : malloc(existing.size());
+  if (!existing.empty() && !owned) return ArchiveBuild::EntryFailed;
+  if (owned) memcpy(owned, existing.data(), existing.size());
+  zip_source_t* memory = zip_source_buffer_create(owned, existing.size(), 1, &error);
   zip_error_fini(&error);
   if (!memory) {
-    free(copy);
+    free(owned);
     return ArchiveBuild::EntryFailed;
   }
   zip_error_init(&error);

@@ -145,6 +145,7 @@ void GameplayState::OnLeave() {
 }
 
 void GameplayState::OnCoverStarted() {
+  resumableRun = runInProgress;
   flight.ReleasePointer();
   timerRunning = false;
   runInProgress = false;
@@ -158,7 +159,6 @@ void GameplayState::OnResumed() {
   hudActive = true;
   const std::string result = pendingMenuResult;
   pendingMenuResult.clear();
-  if (result.empty()) return;
   if (result == "restart") {
     Restart();
   } else if (result == "menu") {
@@ -171,7 +171,8 @@ void GameplayState::OnResumed() {
     // The state leaves and enters again on the next level.
     StartLevel(level + 1);
     game.StateSwitch("game");
-  } else {
+  } else if (resumableRun) {
+    // Only a run that was going on goes on: an ended run stays ended.
     timerRunning = true;
     runInProgress = true;
   }

@@ -85,7 +85,8 @@ class GameplayState : public GameState {
   // A replay blob to watch on level, its ghost labelled label; false (the level
   // is still started) when the blob is not a valid recording.
   bool StartReplay(int level, const std::vector<uint8_t>& blob, const char* label);
-  // The covering screen's result ("restart", "menu", "next", or anything to continue).
+  // The covering screen's result: "restart", "menu", "next"; anything else
+  // continues a run that was going on when the screen came.
   void SetMenuResult(const char* command) { pendingMenuResult = command ? command : ""; }
   // Shows the in-game notice of a newly unlocked achievement ("game_achievement",
   // its first text set to the language key "#achievement_<name>#"), unless the
@@ -181,13 +182,13 @@ class GameplayState : public GameState {
   bool replayMode = false;
   bool restartRequested = false;
   bool targetReached = false;
+  bool resumableRun = false;  // a run was in progress when a screen covered the level
   float runTime = 0.0f;
   RunRecording recording;
   std::string pendingMenuResult;
   SucceededResult lastSuccess;
 
-  // The pointer in view coordinates, and whether the flight model holds it.
-  Vector2 lastPointerView;
+  Vector2 lastPointerView;  // the last pointer position, view coordinates
 
   std::unique_ptr<InputScriptPlayer> inputScript;
   bool inputScriptStarted = false;

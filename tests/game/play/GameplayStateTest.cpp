@@ -15,6 +15,7 @@
 #include "app/FrameClock.h"
 #include "app/GameWindowListener.h"
 #include "core/KeyValues.h"
+#include "engine/events/EventScript.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/scene/EntityQueries.h"
@@ -375,4 +376,45 @@ TEST_F(GameplayStateTest, TheBackgroundAndBestOptionsChooseWhatIsShown) {
         on ? std::vector<std::string>{GhostList::kBestLabel, "#1"} : std::vector<std::string>{"#1"};
     EXPECT_EQ(GhostLabels(), expected);
   }
+}
+
+TEST_F(GameplayStateTest, AButtonOfAnEndScreenLeavesItsResultForTheLevel) {
+  Start(101);
+  PlayRun(kLeftOfCraft, 0, GameplayState::kFailedScreen);
+  GameState* screen = game->FindState(GameplayState::kFailedScreen);
+  CEventScript unknown;
+  unknown.m_script.Set("dance");
+  screen->OnEvent(nullptr, &unknown);
+  Frame();
+  EXPECT_EQ(game->TopState(), screen);  // not a result: the screen stays
+  // "continue" does not bring a failed run back.
+  CEventScript goOn;
+  goOn.m_script.Set("continue");
+  screen->OnEvent(nullptr, &goOn);
+  ASSERT_TRUE(FramesUntil([&] { return GameplayOnTop(); }));
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_FALSE(gameplay->RunInProgress());
+  EXPECT_EQ(Stat("failed"), 1);
+  game->KeyDown(kKeyEscape);  // no run to pause: nothing happens
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(game->TopState(), gameplay);
+  gameplay->ExecuteCommand("exit", nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning() && game->TopState() != gameplay; }));
+  EXPECT_EQ(game->TopState(), game->FindState("menu"));
+  EXPECT_EQ(Stat("failed"), 1);
+  EXPECT_EQ(Stat("restarts"), 0);
+}
+
+TEST_F(GameplayStateTest, MenuOnAnEndScreenLeavesTheLevel) {
+  Start(101);
+  PlayRun(kLeftOfCraft, 0, GameplayState::kFailedScreen);
+  GameState* screen = game->FindState(GameplayState::kFailedScreen);
+  CEventScript menu;
+  menu.m_script.Set("menu");
+  screen->OnEvent(nullptr, &menu);
+  ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning() && game->TopState() != screen &&
+                                       game->TopState() != gameplay; }));
+  EXPECT_EQ(game->TopState(), game->FindState("menu"));
+  EXPECT_EQ(Stat("failed"), 1);
+  EXPECT_EQ(Stat("restarts"), 0);
 }
