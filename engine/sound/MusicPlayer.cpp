@@ -40,18 +40,19 @@ void MusicPlayer::CreateSource() {
 }
 
 void MusicPlayer::Stop() {
-  if (source && HaveContext()) {
-    alSourceStop(source);
-    DropAllBuffers();
-  }
+  StopSource();
   stream.Close();
 }
 
+void MusicPlayer::StopSource() {
+  if (!source || !HaveContext()) return;
+  alSourceStop(source);
+  UnqueueBuffers(AL_BUFFERS_QUEUED);
+}
+
 void MusicPlayer::DeleteSource() {
-  if (!source) return;
-  if (HaveContext()) {
-    alSourceStop(source);
-    DropAllBuffers();
+  StopSource();
+  if (source && HaveContext()) {
     ALuint name = source;
     alDeleteSources(1, &name);
   }
@@ -66,10 +67,7 @@ void MusicPlayer::Shutdown() {
 void MusicPlayer::AddTrack(const char* name) { playlist.push_back(std::string("music/") + (name ? name : "") + ".ogg"); }
 
 void MusicPlayer::PlayRandom() {
-  if (source && HaveContext()) {
-    alSourceStop(source);
-    DropAllBuffers();
-  }
+  StopSource();
   if (playlist.empty()) return;
   currentTrack = RandomInt(static_cast<int>(playlist.size()) - 1);
   const std::string& track = playlist[static_cast<size_t>(currentTrack)];
@@ -102,7 +100,7 @@ void MusicPlayer::Update(float dt) {
   StepFade(dt);
   if (!stream.IsOpen() || !source || !HaveContext()) return;
   alSourcef(source, AL_GAIN, volume * musicVolume);
-  DropProcessedBuffers();
+  UnqueueBuffers(AL_BUFFERS_PROCESSED);
   // A fill that produces nothing (a decoder error, a stream without samples)
   // ends this frame's refill; the next frame tries again.
   while (QueuedBuffers() < kQueueDepth && QueueBlock()) {
@@ -133,21 +131,11 @@ int MusicPlayer::QueuedBuffers() const {
   return queued;
 }
 
-void MusicPlayer::DropProcessedBuffers() {
-  ALint processed = 0;
-  alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-  for (ALint i = 0; i < processed; ++i) {
-    ALuint buffer = 0;
-    alSourceUnqueueBuffers(source, 1, &buffer);
-    alDeleteBuffers(1, &buffer);
-  }
-}
-
-void MusicPlayer::DropAllBuffers() {
-  // A stopped source has processed every buffer it holds.
-  ALint queued = 0;
-  alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-  for (ALint i = 0; i < queued; ++i) {
+// Buffers leave the queue from its front; a stopped source has played them all.
+void MusicPlayer::UnqueueBuffers(int which) {
+  ALint count = 0;
+  alGetSourcei(source, which, &count);
+  for (ALint i = 0; i < count; ++i) {
     ALuint buffer = 0;
     alSourceUnqueueBuffers(source, 1, &buffer);
     alDeleteBuffers(1, &buffer);

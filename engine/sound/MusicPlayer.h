@@ -59,8 +59,10 @@ class MusicPlayer {
  private:
   void StartFade(float newTarget, float seconds);
   void StepFade(float dt);
-  void DropProcessedBuffers();
-  void DropAllBuffers();
+  // Stops the source and drops its whole queue.
+  void StopSource();
+  // Drops the buffers AL_BUFFERS_PROCESSED or AL_BUFFERS_QUEUED counts.
+  void UnqueueBuffers(int which);
   bool QueueBlock();
 
   FileSystem* files = nullptr;

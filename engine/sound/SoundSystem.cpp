@@ -31,7 +31,8 @@ void SoundSystem::Init() {
         static_cast<unsigned>(reinterpret_cast<uintptr_t>(context)), static_cast<unsigned>(alGetError()));
     if (context) alcMakeContextCurrent(context);
   } else {
-    Log(kLogSound, kLogInfo, "... alcOpenDevice => NULL");
+    // Ended like every other line, so the next message starts a line of its own.
+    Log(kLogSound, kLogInfo, "... alcOpenDevice => NULL\n");
   }
   if (!context) return;
   LogStartup("... AL_RENDERER: %s\n", Text(alGetString(AL_RENDERER)));
