@@ -41,7 +41,7 @@ TEST_F(FlareDrawTest, FlareRaysAndHalosAreOneAdditiveQuadEach) {
   flare->m_flareRGB[1] = 0.5f;
   flare->m_masterAlpha = 0.5f;
   flare->m_layer = 4;
-  flare->Draw(Rect(), &render, 1);
+  DrawOne(flare);
   ASSERT_EQ(CommandCount(), 9u);  // 1 + 4 rays + 4 halos
   for (uint32_t i = 0; i < 9; ++i) {
     EXPECT_EQ(Command(i).blendMode, 3);
@@ -94,7 +94,7 @@ TEST_F(FlareDrawTest, ElementsDrawOnlyWithTheirSpritesAndAlpha) {
     flare->m_flareAlpha = c.flareAlpha;
     flare->m_rayAlpha = c.rayAlpha;
     flare->m_haloNumber = c.haloNumber;
-    flare->Draw(Rect(), &render, 1);
+    DrawOne(flare);
     EXPECT_EQ(CommandCount(), c.commands);
   }
   // A single halo sits at the flare (t = 0).

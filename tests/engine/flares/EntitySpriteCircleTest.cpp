@@ -14,7 +14,7 @@ TEST_F(FlareTest, ARingCutsTheImageAndItsRimTouchesTheRegionsEdges) {
   ring->m_outerRadius = 1.0f;
   ring->m_scale = {64.0f, 64.0f};
   ring->m_blendMode = 3;
-  ring->Draw(Rect(), &render, 1);
+  DrawOne(ring);
   ASSERT_EQ(CommandCount(), 1u);
   EXPECT_EQ(Command(0).indexBuffer, render.HaloIndexBuffer());
   EXPECT_EQ(Command(0).primitiveCount, 32);
@@ -35,7 +35,7 @@ TEST_F(FlareTest, ADiscIsASixteenGonFan) {
   disc->m_diffuseSprite.Set(Square("disc"));
   disc->m_segmentsNum = 3;  // kept, not used
   disc->m_color = Color(1.0f, 0.0f, 0.0f, 1.0f);
-  disc->Draw(Rect(), &render, 1);
+  DrawOne(disc);
   ASSERT_EQ(CommandCount(), 1u);
   EXPECT_EQ(Command(0).indexBuffer, render.FanIndexBuffer());
   EXPECT_EQ(Command(0).primitiveCount, 14);
@@ -45,7 +45,7 @@ TEST_F(FlareTest, ADiscIsASixteenGonFan) {
     EXPECT_EQ(vertex.color, 0xFF0000FFu);
   }
   disc->m_diffuseSprite.Set(nullptr);
-  disc->Draw(Rect(), &render, 1);
+  DrawOne(disc);
   EXPECT_EQ(CommandCount(), 1u);
 }
 

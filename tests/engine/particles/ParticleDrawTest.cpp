@@ -31,7 +31,7 @@ TEST_F(ParticleDrawTest, EachParticleIsAQuadOfItsSizeWideByTheSpritesAspect) {
   CEntityParticleEmitter* emitter = EmitterWithOneParticle();
   emitter->m_color = Color(1.0f, 1.0f, 1.0f, 0.5f);
   emitter->m_layer = 7;
-  emitter->Draw(Rect(), &render, 1);
+  DrawOne(emitter);
   ASSERT_EQ(CommandCount(), 1u);
   const DrawCommand& command = Command(0);
   EXPECT_EQ(command.indexBuffer, render.QuadIndexBuffer(1));
@@ -63,7 +63,7 @@ TEST_F(ParticleDrawTest, RotationPivotAndSheetCellShapeTheQuad) {
   // Frame 6: set 1 (frames 4..7), cell 2: column 2 x (1 mod 2) + 0 = 2, row 1 + 2 x 0 = 1 of a 4 x 4 sheet.
   p.frame = 6;
   emitter->m_pivot = {1.0f, 0.0f};
-  emitter->Draw(Rect(), &render, 1);
+  DrawOne(emitter);
   const std::vector<VertexSprite> v = Vertices(Command(0), 4);
   // Unturned corner (0, -5) and (20, -5): the quad hangs right of the centre; turned 90 degrees it hangs above.
   ExpectCorner(v[0], 55, 20);
@@ -78,19 +78,19 @@ TEST_F(ParticleDrawTest, OrderSwitchAndNothingToDraw) {
   CEntityParticleEmitter* emitter = EmitterWithOneParticle();
   Place(emitter, {-50.0f, 0.0f}).size = 10.0f;
   emitter->m_frontToBack = false;
-  emitter->Draw(Rect(), &render, 1);
+  DrawOne(emitter);
   ASSERT_EQ(CommandCount(), 1u);
   EXPECT_EQ(Command(0).primitiveCount, 4);
   EXPECT_NEAR(Vertices(Command(0), 1)[0].x, -60.0f, 1e-3f) << "back to front: the last particle first";
 
   r_draw_particles.SetFromText("0");
-  emitter->Draw(Rect(), &render, 1);
+  DrawOne(emitter);
   r_draw_particles.SetFromText("1");
   emitter->m_color.a = 0.0f;
-  emitter->Draw(Rect(), &render, 1);
+  DrawOne(emitter);
   emitter->m_color.a = 1.0f;
   emitter->m_sprite.Set(nullptr);
-  emitter->Draw(Rect(), &render, 1);
+  DrawOne(emitter);
   EXPECT_EQ(CommandCount(), 1u);
 }
 
@@ -103,7 +103,7 @@ TEST_F(ParticleDrawTest, ARenderChildDrawsItsParentsParticlesInItsOwnLook) {
   square.name = "square";
   square.width = square.height = 10;
   glow->m_sprite.Set(MakeSprite(square));
-  glow->Draw(Rect(), &render, 1);
+  DrawOne(glow);
   ASSERT_EQ(CommandCount(), 1u);
   EXPECT_EQ(Command(0).blendMode, 3);
   EXPECT_EQ(Command(0).layer, 2);
@@ -113,7 +113,7 @@ TEST_F(ParticleDrawTest, ARenderChildDrawsItsParentsParticlesInItsOwnLook) {
   // Under anything but an emitter it draws nothing.
   glow->Detach();
   glow->AttachTo(Root());
-  glow->Draw(Rect(), &render, 1);
+  DrawOne(glow);
   EXPECT_EQ(CommandCount(), 1u);
 }
 

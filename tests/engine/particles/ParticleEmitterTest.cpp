@@ -269,7 +269,7 @@ TEST_F(ParticleTest, HostileTemplateValuesAreHeldWithALogLineEach) {
   emitter->m_sprite.Set(MakeSprite(TrimmedImage()));
   for (int i = 0; i < 30; ++i) emitter->Update(1.0f / 60.0f);
   EXPECT_EQ(emitter->LiveCount(), 128u);
-  emitter->Draw(Rect(), &render, 1);
+  DrawOne(emitter);
   EXPECT_EQ(CommandCount(), 1u);
 }
 

@@ -15,6 +15,8 @@ class ParticleTest : public SpriteTest {
                             SpriteClassProviders(), ParticleClassProviders()});
   }
 
+  // Draws entity once into slot 1 of the fixture's frame.
+  void DrawOne(CEntity* entity) { entity->Draw(Rect(), &render, 1); }
   CEntityParticleEmitter* AddEmitter(CEntity* parent = nullptr) {
     auto* emitter = Add<CEntityParticleEmitter>(parent, "e");
     emitter->m_spawnMultiplier = 0.0f;

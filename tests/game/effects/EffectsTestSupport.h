@@ -13,6 +13,8 @@ class EffectsTest : public SpriteTest {
     RegisterGameClasses();
   }
 
+  // Draws entity once into slot 1 of the fixture's frame.
+  void DrawOne(CEntity* entity) { entity->Draw(Rect(), &render, 1); }
   // A 64 x 64 whole-page sprite, uploaded.
   CResourceSprite* WholePage(const char* name = "page") {
     SpriteImage image;

@@ -222,7 +222,7 @@ TEST_F(GridTest, DrawWritesOneVertexPerNodeOverTheSharedGridPattern) {
   grid->m_blendMode = 3;
   grid->m_color = Color(1.0f, 1.0f, 1.0f, 0.5f);
   grid->m_sprite.Set(WholePage());
-  grid->Draw(Rect(), &render, 1);
+  DrawOne(grid);
   ASSERT_EQ(CommandCount(), 1u);
   const DrawCommand& command = Command(0);
   EXPECT_EQ(command.indexBuffer, render.GridIndexBuffer(5));
