@@ -17,6 +17,9 @@
 #include "game/GameServices.h"
 #include "game/IntroState.h"
 #include "game/MusicPlaylists.h"
+#include "game/menus/MainMenuState.h"
+#include "game/menus/MenuServices.h"
+#include "game/menus/ScoresState.h"
 #include "game/play/GameplayState.h"
 #include "game/play/LevelCoverScreen.h"
 #include "online/LocalAchievementsBackend.h"
@@ -85,7 +88,7 @@ void VoidglideGame::Init(const char* commandLine) {
 void VoidglideGame::RegisterStates() {
   SceneTemplateSource* templates = services.Templates();
   RegisterState("black", new GameState());
-  RegisterState("menu", new SceneState("menu_main", templates));
+  RegisterState("menu", new MainMenuState(MenuSeam()));
   gameplay = new GameplayState(*this, *templates, fileSystem, serverClient, gamepad);
   gameplay->SetOutcomeListener([this](const RunOutcome& outcome) { OnRunOutcome(outcome); });
   gameplay->SetCursorSetter([this](int id) { platform.SetCursorById(id); });
@@ -97,7 +100,7 @@ void VoidglideGame::RegisterStates() {
                 new LevelCoverScreen(*this, *gameplay, "menu_succeeded", templates, "menu", "next"));
   RegisterState(GameplayState::kReplayScreen,
                 new LevelCoverScreen(*this, *gameplay, "menu_replay", templates, "menu", "menu"));
-  RegisterState("scores", new SceneState("menu_scores", templates));
+  RegisterState("scores", new ScoresState(MenuSeam()));
   RegisterState("options", new SceneState("menu_options", templates));
   RegisterState("name", new SceneState("menu_name", templates));
   RegisterState("info", new SceneState("menu_info", templates));
@@ -105,6 +108,27 @@ void VoidglideGame::RegisterStates() {
   RegisterState("credits", new SceneState("menu_credits", templates));
   RegisterState(GameplayState::kPauseScreen,
                 new LevelCoverScreen(*this, *gameplay, "menu_pause", templates, "continue", "continue"));
+}
+
+MenuServices& VoidglideGame::MenuSeam() {
+  if (menuServices) return *menuServices;
+  menuServices = std::make_unique<MenuServices>(MenuServices{
+      *this, *services.Templates(), serverClient.UserStore(), serverClient.CacheStore(), gamepad, activityStamp,
+      [] { return static_cast<uint64_t>(MillisecondsSinceStart()); },
+      [this](int keyCode) { return IsKeyHeld(keyCode); },
+      [this](int level) {
+        gameplay->StartLevel(level);
+        PlayGame();
+      },
+      // Replays of other players come with the online boards; until then a row's run cannot be fetched.
+      [](const CKeyValues*) { Log(kLogGame, kLogInfo, "Menu: no replay service to watch the run\n"); },
+      [this] { return config.GetConfigString("me/name"); },
+      [this] { return config.GetConfigString("uid"); },
+      [](const char* name) {
+        if (g_achievementsMgr) g_achievementsMgr->UnlockAchievement(name);
+      },
+      [] { return false; }});
+  return *menuServices;
 }
 
 void VoidglideGame::ApplyCommandLine(const char* commandLine) {

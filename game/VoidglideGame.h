@@ -17,6 +17,7 @@
 class FileSystem;
 class GameServices;
 class GameplayState;
+struct MenuServices;
 class Platform;
 struct RunOutcome;
 
@@ -81,6 +82,8 @@ class VoidglideGame : public Game {
   void ApplyCommandLine(const char* commandLine);
   void CreateWindowAndContext();
   void RegisterStates();
+  // What the menu screens reach of the game; made on first use.
+  MenuServices& MenuSeam();
   void StartFirstState();
   // Starts the automated run's level; false (logged, exit code 2) when it cannot be played.
   bool StartAutomatedLevel();
@@ -97,6 +100,7 @@ class VoidglideGame : public Game {
   UserStoreConfig config{serverClient};
   std::unique_ptr<AchievementsMgr> achievements;
   GameplayState* gameplay = nullptr;  // the registered state "game"
+  std::unique_ptr<MenuServices> menuServices;
   AutomatedRun automatedRun;
   int exitCode = 0;
   LanguageTable languageTable;
