@@ -14,6 +14,7 @@ class ResourceTemplateSource : public SceneTemplateSource {
   void Upload(const char* name) override;
   void Unupload(const char* name) override;
   CEntity* Instantiate(const char* name) override;
+  bool Exists(const char* name) override { return Find(name) != nullptr; }
 
  private:
   // The template, or none (logged by the caller's operation when it matters).

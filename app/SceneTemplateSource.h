@@ -15,4 +15,6 @@ class SceneTemplateSource {
   // A new instance of the template's tree, started and not attached; null when
   // the template is missing or fails to load.
   virtual CEntity* Instantiate(const char* name) = 0;
+  // Whether a template of that name is known, loaded or not (none by default).
+  virtual bool Exists(const char* /*name*/) { return false; }
 };

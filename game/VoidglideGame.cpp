@@ -17,13 +17,16 @@
 #include "game/GameServices.h"
 #include "game/IntroState.h"
 #include "game/MusicPlaylists.h"
+#include "game/menus/MainMenuState.h"
+#include "game/menus/MenuServices.h"
+#include "game/menus/ScoresState.h"
 #include "game/play/GameplayState.h"
 #include "game/screens/EndScreenState.h"
 #include "game/screens/InfoState.h"
 #include "game/screens/NameState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/PauseState.h"
-#include "game/screens/PopupState.h"
+#include "game/menus/PopupState.h"
 #include "game/screens/SucceededState.h"
 #include "online/LocalAchievementsBackend.h"
 
@@ -91,26 +94,46 @@ void VoidglideGame::Init(const char* commandLine) {
 void VoidglideGame::RegisterStates() {
   SceneTemplateSource* templates = services.Templates();
   RegisterState("black", new GameState());
-  RegisterState("menu", new SceneState("menu_main", templates));
+  RegisterState("menu", new MainMenuState(MenuSeam()));
   gameplay = new GameplayState(*this, *templates, fileSystem, serverClient, gamepad);
   gameplay->SetOutcomeListener([this](const RunOutcome& outcome) { OnRunOutcome(outcome); });
   gameplay->SetCursorSetter([this](int id) { platform.SetCursorById(id); });
   RegisterState("game", gameplay);
-  screenContext.reset(new ScreenContext{*this, platform, serverClient, services.Music(), services.Sounds(), gamepad,
-                                        templates, [this] { StartMenuMusic(); },
-                                        [] { return static_cast<int64_t>(MillisecondsSinceStart()); }});
+  screenContext.reset(new ScreenContext{MenuSeam(), platform, serverClient, services.Music(), services.Sounds(),
+                                        [this] { StartMenuMusic(); }});
   ScreenContext& screens = *screenContext;
   // The end-of-run and pause screens leave their result for the level.
   RegisterState(GameplayState::kFailedScreen, new EndScreenState(screens, *gameplay, "failed", "menu_failed", false));
   RegisterState(GameplayState::kSucceededScreen, new SucceededState(screens, *gameplay));
   RegisterState(GameplayState::kReplayScreen, new EndScreenState(screens, *gameplay, "replay", "menu_replay", false));
   RegisterState(GameplayState::kPauseScreen, new PauseState(screens, *gameplay));
-  RegisterState("scores", new SceneState("menu_scores", templates));
+  RegisterState("scores", new ScoresState(MenuSeam()));
   RegisterState("options", new OptionsState(screens));
   RegisterState("name", new NameState(screens));
   RegisterState("info", new InfoState(screens));
   RegisterState("intro", new IntroState(*this, "intro_game", templates));
-  RegisterState("credits", new PopupState(screens, "credits", nullptr, "menu_credits"));
+  RegisterState("credits", new PopupState(MenuSeam(), "credits", "menu_credits"));
+}
+
+MenuServices& VoidglideGame::MenuSeam() {
+  if (menuServices) return *menuServices;
+  menuServices = std::make_unique<MenuServices>(MenuServices{
+      *this, *services.Templates(), serverClient.UserStore(), serverClient.CacheStore(), gamepad, activityStamp,
+      [] { return static_cast<uint64_t>(MillisecondsSinceStart()); },
+      [this](int keyCode) { return IsKeyHeld(keyCode); },
+      [this](int level) {
+        gameplay->StartLevel(level);
+        PlayGame();
+      },
+      // Replays of other players come with the online boards; until then a row's run cannot be fetched.
+      [](const CKeyValues*) { Log(kLogGame, kLogInfo, "Menu: no replay service to watch the run\n"); },
+      [this] { return config.GetConfigString("me/name"); },
+      [this] { return config.GetConfigString("uid"); },
+      [](const char* name) {
+        if (g_achievementsMgr) g_achievementsMgr->UnlockAchievement(name);
+      },
+      [] { return false; }});
+  return *menuServices;
 }
 
 void VoidglideGame::ApplyCommandLine(const char* commandLine) {

@@ -18,6 +18,7 @@
 class FileSystem;
 class GameServices;
 class GameplayState;
+struct MenuServices;
 class Platform;
 struct RunOutcome;
 
@@ -82,6 +83,8 @@ class VoidglideGame : public Game {
   void ApplyCommandLine(const char* commandLine);
   void CreateWindowAndContext();
   void RegisterStates();
+  // What the menu screens reach of the game; made on first use.
+  MenuServices& MenuSeam();
   void StartFirstState();
   // Starts the automated run's level; false (logged, exit code 2) when it cannot be played.
   bool StartAutomatedLevel();
@@ -99,6 +102,7 @@ class VoidglideGame : public Game {
   std::unique_ptr<AchievementsMgr> achievements;
   std::unique_ptr<ScreenContext> screenContext;  // what the smaller screens reach
   GameplayState* gameplay = nullptr;  // the registered state "game"
+  std::unique_ptr<MenuServices> menuServices;
   AutomatedRun automatedRun;
   int exitCode = 0;
   LanguageTable languageTable;

@@ -1,29 +1,25 @@
 #include "game/screens/EndScreenState.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
-#include "engine/text/EntityText.h"
+#include "game/menus/MenuEntities.h"
+#include "game/menus/MenuServices.h"
 #include "game/play/GameplayState.h"
 
 EndScreenState::EndScreenState(ScreenContext& context, GameplayState& level, const char* screenName,
                                const char* templateName, bool allowNext)
-    : PopupState(context, screenName, templateName, nullptr), allowNext(allowNext), level(level) {}
+    : PopupState(context.menu, screenName, nullptr, templateName), allowNext(allowNext), context(context), level(level) {}
 
 void EndScreenState::OnEnter() {
   PopupState::OnEnter();
-  activityStampMs = context.nowMs ? context.nowMs() : 0;
+  chosen = false;
   if (ScreenName() == "failed") ShowTitle("LEVEL %d.%d FAILED");
 }
 
 void EndScreenState::ShowTitle(const char* format) const {
-  auto* title = ObjectCast<CEntityText>(Find("*/title"));
-  if (!title) return;
-  char text[64];
-  snprintf(text, sizeof(text), format, level.LevelNumber() / 100, level.LevelNumber() % 100);
-  title->m_string.Set(text);
+  SetMenuText(Content(), "*/title", format, level.LevelNumber() / 100, level.LevelNumber() % 100);
 }
 
 void EndScreenState::OnButton(CEntity* source, const char* command) {
@@ -34,29 +30,26 @@ void EndScreenState::OnButton(CEntity* source, const char* command) {
 }
 
 void EndScreenState::Choose(const char* result) {
-  if (Closing()) return;
+  if (chosen) return;
+  chosen = true;
   level.SetMenuResult(result);
   Close();
 }
 
-bool EndScreenState::PadQuiet() const {
-  return context.gamepad.connected && (!context.nowMs || context.nowMs() - activityStampMs >= kPadQuietMs);
-}
-
 void EndScreenState::HandlePad() {
-  if (!PadQuiet()) return;
-  const GamepadState& pad = context.gamepad;
+  if (!PadReady() || chosen) return;
+  const GamepadState& pad = services.gamepad;
   const char* choice = nullptr;
   if (pad.releasedA && allowNext) choice = "next";
   else if (pad.releasedB && allowMenu) choice = "menu";
   else if (pad.releasedY && allowRestart) choice = "restart";
   if (!choice) return;
   Choose(choice);
-  if (context.nowMs) activityStampMs = context.nowMs();
+  MarkInputHandled();
 }
 
 void EndScreenState::OnKeyDown(int keyCode) {
-  if (!OnTopAndIdle() || Closing()) return;
+  if (!OnTop() || chosen) return;
   if (keyCode == kKeyEnter || keyCode == kKeySpace) Choose(allowNext ? "next" : "restart");
   else if (keyCode == kKeyEscape && allowMenu) Choose("menu");
   else if (keyCode == 'R' && allowRestart) Choose("restart");

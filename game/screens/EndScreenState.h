@@ -1,6 +1,9 @@
 #pragma once
 
-#include "game/screens/PopupState.h"
+#include "game/menus/PopupState.h"
+#include "game/screens/ScreenContext.h"
+
+class GameplayState;
 
 // An end-of-run screen ("failed", "replay"; "succeeded" derives from it): its
 // own template is the popup, and its buttons and the pad leave the level a
@@ -10,8 +13,6 @@
 // Escape menu).
 class EndScreenState : public PopupState {
  public:
-  static constexpr int64_t kPadQuietMs = 200;
-
   EndScreenState(ScreenContext& context, GameplayState& level, const char* screenName, const char* templateName,
                  bool allowNext);
 
@@ -25,12 +26,16 @@ class EndScreenState : public PopupState {
   bool allowMenu = true;
 
  protected:
-  // Leaves result ("next", "restart", "menu", "resume") for the level and closes.
+  // Leaves result ("next", "restart", "menu", "resume") for the level and
+  // closes; one choice per opening.
   void Choose(const char* result);
   // "LEVEL 1.2 FAILED" and the like for the level below.
   void ShowTitle(const char* format) const;
-  bool PadQuiet() const;
+  bool Chosen() const { return chosen; }
 
+  ScreenContext& context;
   GameplayState& level;
-  int64_t activityStampMs = 0;
+
+ private:
+  bool chosen = false;
 };

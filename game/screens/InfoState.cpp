@@ -5,7 +5,10 @@
 #include "core/LogSystem.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/ResourceRegistry.h"
+#include "core/KeyValues.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/EntityQueries.h"
+#include "engine/scene/UiVariables.h"
 #include "engine/sprites/EntitySprite.h"
 #include "engine/text/EntityText.h"
 #include "engine/text/TextLocalizer.h"
@@ -16,16 +19,19 @@ constexpr int32_t kAdditiveBlend = 3;
 
 }  // namespace
 
-InfoState::InfoState(ScreenContext& context) : PopupState(context, "info", nullptr, "menu_info") {}
+InfoState::InfoState(ScreenContext& context) : PopupState(context.menu, "info", "menu_info") {}
 
 std::string InfoState::Key(const char* kind) const { return std::string("#info_") + kind + "_" + panel + "#"; }
 
 void InfoState::SetText(const char* path, const std::string& text) const {
-  if (auto* entity = ObjectCast<CEntityText>(Find(path))) entity->m_string.Set(text.c_str());
+  CEntity* found = Content() ? FindByPath(Content(), path) : nullptr;
+  if (auto* entity = ObjectCast<CEntityText>(found)) entity->m_string.Set(text.c_str());
 }
 
 void InfoState::OnEnter() {
   PopupState::OnEnter();
+  const char* named = UiVariables().GetString("menu/info/panel");
+  if (named && *named) panel = named;
   const std::string nameKey = Key("name");
   const char* localized = LocalizeText(nameKey.c_str());
   std::string title = localized ? localized : nameKey;
@@ -38,7 +44,7 @@ void InfoState::OnEnter() {
 }
 
 void InfoState::ShowPicture() const {
-  auto* picture = ObjectCast<CEntitySprite>(Find("*/picture"));
+  auto* picture = Content() ? ObjectCast<CEntitySprite>(FindByPath(Content(), "*/picture")) : nullptr;
   if (!picture) return;
   picture->m_diffuseSprite.Reset();
   const std::string spriteName = "menu_info_" + panel;

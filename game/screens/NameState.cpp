@@ -9,7 +9,9 @@
 #include "core/TextFunctions.h"
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/scene/EntityQueries.h"
 #include "engine/text/EntityText.h"
+#include "game/menus/MenuServices.h"
 #include "online/KeyValueStore.h"
 #include "online/ServerClient.h"
 
@@ -27,15 +29,16 @@ std::string CutToName(const std::string& text) {
 
 }  // namespace
 
-NameState::NameState(ScreenContext& context) : PopupState(context, "name", nullptr, "menu_name") {}
+NameState::NameState(ScreenContext& context) : PopupState(context.menu, "name", "menu_name"), context(context) {}
 
 void NameState::OnEnter() {
   PopupState::OnEnter();
+  left = false;
   const char* stored = context.server.UserStore().Tree()->GetString("me/name");
   // Whatever the store holds, the edit starts from an allowed name of at most kMaxName characters.
   name = CutToName(KeepNameCharacters(stored && *stored ? stored : kDefaultName));
   entry = name;
-  nameText = ObjectCast<CEntityText>(Find("*/name/*/name"));
+  nameText = Content() ? ObjectCast<CEntityText>(FindByPath(Content(), "*/name/*/name")) : nullptr;
   ShowName();
 }
 
@@ -50,7 +53,7 @@ void NameState::OnKeyUp(int code) {
 }
 
 void NameState::OnKeyDown(int keyCode) {
-  if (!OnTopAndIdle() || Closing()) return;
+  if (!OnTop() || left) return;
   if (keyCode == kKeyEnter) SaveAndClose();
   else if (keyCode == kKeyEscape) Close();
 }
@@ -81,12 +84,18 @@ void NameState::OnButton(CEntity* source, const char* command) {
 }
 
 void NameState::HandlePad() {
-  if (!context.gamepad.connected) return;
-  if (context.gamepad.releasedA) SaveAndClose();
-  else if (context.gamepad.releasedB) Close();
+  if (!services.gamepad.connected || left) return;
+  if (services.gamepad.releasedA) SaveAndClose();
+  else if (services.gamepad.releasedB) Close();
+}
+
+void NameState::Close() {
+  left = true;
+  PopupState::Close();
 }
 
 void NameState::SaveAndClose() {
+  if (left) return;
   if (entry != name) TakeEntry();
   KeyValueStore& store = context.server.UserStore();
   store.Tree()->SetStringAt("me/name", name.c_str());

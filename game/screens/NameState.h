@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "game/screens/PopupState.h"
+#include "game/menus/PopupState.h"
+#include "game/screens/ScreenContext.h"
 
 class CEntityText;
 
@@ -24,6 +25,7 @@ class NameState : public PopupState {
   void OnKeyDown(int keyCode) override;
   void OnButton(CEntity* source, const char* command) override;
   void HandlePad() override;
+  void Close() override;
 
   const std::string& EditedName() const { return name; }
   const std::string& EntryBuffer() const { return entry; }
@@ -36,4 +38,6 @@ class NameState : public PopupState {
   std::string name;
   std::string entry;
   CEntityText* nameText = nullptr;
+  bool left = false;  // stored or cancelled; closing
+  ScreenContext& context;
 };

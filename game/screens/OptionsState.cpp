@@ -9,10 +9,13 @@
 #include "core/TextFunctions.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/EntityQueries.h"
 #include "engine/sound/MusicPlayer.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
+#include "game/menus/MenuEntities.h"
+#include "game/menus/MenuServices.h"
 #include "online/ServerClient.h"
 
 namespace {
@@ -27,12 +30,13 @@ bool PlainAddressCharacter(char c) {
 
 }  // namespace
 
-OptionsState::OptionsState(ScreenContext& context) : PopupState(context, "options", nullptr, "menu_options") {}
+OptionsState::OptionsState(ScreenContext& context)
+    : PopupState(context.menu, "options", "menu_options"), context(context) {}
 
 CEntity* OptionsState::Toggle(const char* option) const {
   char path[64];
   snprintf(path, sizeof(path), "*/%s/*/onoff", option);
-  return Find(path);
+  return Content() ? FindByPath(Content(), path) : nullptr;
 }
 
 void OptionsState::ShowToggle(const char* option, bool on, bool immediate) const {
@@ -62,7 +66,7 @@ void OptionsState::OnButton(CEntity* source, const char* command) {
   else if (strcmp(command, "feedback") == 0)
     OpenFeedback();
   else if (strcmp(command, "credits") == 0)
-    context.game.StatePush(context.game.FindState("credits"), false, false);
+    services.game.StatePush(services.game.FindState("credits"), false, false);
   else if (strcmp(command, "clear") == 0)
     PressClear();
   else
@@ -137,5 +141,5 @@ void OptionsState::DisarmClear() {
 }
 
 void OptionsState::ShowClearLabel(const char* key) const {
-  if (auto* label = ObjectCast<CEntityText>(Find("*/clear/*/label"))) label->m_string.Set(key);
+  SetMenuText(Content(), "*/clear/*/label", "%s", key);
 }

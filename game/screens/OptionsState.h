@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "game/screens/PopupState.h"
+#include "game/menus/PopupState.h"
+#include "game/screens/ScreenContext.h"
 
 // The options popup: the music, sounds, grid, ghosts and best toggles (stored
 // as "config/<name>", 1 when absent), the notifications toggle (shown only),
@@ -37,6 +38,8 @@ class OptionsState : public PopupState {
   void PressClear();
   void DisarmClear();
   void ShowClearLabel(const char* key) const;
+
+  ScreenContext& context;
 
   bool fullscreen = false;
   float clearArmedUntil = 0.0f;  // the state's clock; 0: not armed

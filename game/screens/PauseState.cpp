@@ -4,6 +4,7 @@
 
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
+#include "game/menus/MenuServices.h"
 
 PauseState::PauseState(ScreenContext& context, GameplayState& level)
     : EndScreenState(context, level, "pause", "menu_pause", false) {}
@@ -21,19 +22,19 @@ void PauseState::OnButton(CEntity* source, const char* command) {
 }
 
 void PauseState::HandlePad() {
-  if (!PadQuiet()) return;
-  const GamepadState& pad = context.gamepad;
+  if (!PadReady() || Chosen()) return;
+  const GamepadState& pad = services.gamepad;
   const char* choice = nullptr;
   if (pad.releasedA || pad.start) choice = "resume";
   else if (pad.releasedB) choice = "menu";
   else if (pad.releasedY) choice = "restart";
   if (!choice) return;
-  if (context.nowMs) activityStampMs = context.nowMs();
+  MarkInputHandled();
   Choose(choice);
 }
 
 void PauseState::OnKeyDown(int keyCode) {
-  if (!OnTopAndIdle() || Closing()) return;
+  if (!OnTop() || Chosen()) return;
   if (keyCode == kKeyEscape || keyCode == kKeyEnter || keyCode == kKeySpace) Choose("resume");
   else if (keyCode == 'R') Choose("restart");
   else if (keyCode == 'M') Choose("menu");

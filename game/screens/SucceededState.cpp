@@ -10,11 +10,12 @@
 #include "engine/scene/EntityQueries.h"
 #include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
+#include "game/menus/MenuEntities.h"
 #include "game/play/GameplayState.h"
+#include "game/screens/NameState.h"
 #include "game/play/LevelStats.h"
 #include "online/KeyValueStore.h"
 #include "online/ServerClient.h"
-#include "game/screens/NameState.h"
 
 namespace {
 
@@ -51,10 +52,8 @@ void SucceededState::OnEnter() {
   displayedFriendsTimestamp = 0;
   FillStatistics();
   const bool newBest = previousBestMs == 0 || timeMs < previousBestMs;
-  if (auto* mark = ObjectCast<CEntityScene>(Find("*/earth/new"))) {
-    mark->SetAnimTarget(0, true);
-    mark->SetAnimTarget(newBest ? 1 : 0, false);
-  }
+  AnimateMenuScene(Content(), "*/earth/new", 0, false);
+  AnimateMenuScene(Content(), "*/earth/new", newBest ? 1 : 0, true);
 }
 
 void SucceededState::Update() {
@@ -70,7 +69,7 @@ const CKeyValues* SucceededState::FriendsBoard() const {
 }
 
 void SucceededState::SetInfoText(const char* path, const std::string& text) const {
-  CEntity* info = Find("*/earth/info");
+  CEntity* info = Content() ? FindByPath(Content(), "*/earth/info") : nullptr;
   if (auto* entity = ObjectCast<CEntityText>(info ? FindByPath(info, path) : nullptr)) entity->m_string.Set(text.c_str());
 }
 
@@ -98,10 +97,10 @@ void SucceededState::ShowBoard(const CKeyValues* board) {
     snprintf(path, sizeof(path), "%d/%d", k, k);
     const BoardRow* row = k <= static_cast<int>(rows.size()) ? &rows[k - 1] : nullptr;
     SetInfoText(path, row ? row->text : std::string());
-    CEntity* info = Find("*/earth/info");
+    CEntity* info = Content() ? FindByPath(Content(), "*/earth/info") : nullptr;
     CEntity* text = info ? FindByPath(info, path) : nullptr;
     CEntity* color = text && text->m_parent ? FindByPath(text->m_parent, "color") : nullptr;
-    if (auto* highlight = ObjectCast<CEntityScene>(color)) highlight->SetAnimTarget(row && row->own ? 1 : 0, false);
+    AnimateScene(color, row && row->own ? 1 : 0, true);
   }
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+
+#include "app/SceneState.h"
+#include "core/GrowableArray.h"
+#include "game/menus/SwipeRecognizer.h"
+
+class CEntityButton;
+class CEntityCamera;
+class CEntityText;
+class ScoresState;
+struct MenuServices;
+
+// The main menu ("menu"): the camera travels between the title page (station
+// 0) and the eight worlds; "play" opens a world's level selection (a private
+// scores screen) or, on the title page, the intro. Moves come from the
+// buttons, the arrow keys, the pad and horizontal swipes; the menu flags
+// "menu/main/*" of the UI variables tell the template what to show.
+class MainMenuState : public SceneState {
+ public:
+  static constexpr int kStationCount = 9;
+  static constexpr uint64_t kPadRepeatMs = 200;
+
+  explicit MainMenuState(MenuServices& services);
+  ~MainMenuState() override;
+
+  void Load() override;
+  void Unload() override;
+  void OnEnter() override;
+  void OnEntered() override;
+  void OnLeave() override;
+  void OnResume() override;
+  void OnResumed() override;
+  void OnCoverStarted() override;
+  void Update() override;
+  int OnEvent(CEntity* source, CEvent* event) override;
+  void OnKeyDown(int keyCode) override;
+  void OnPointerDown(int pointerId, float x, float y) override;
+  void OnPointerMove(int pointerId, float x, float y) override;
+  void OnPointerUp(int pointerId, float x, float y) override;
+
+  // Shows a station (0..8; others change nothing) and sets the flags; animate
+  // glides the camera there, otherwise it jumps.
+  void SelectWorld(int station, bool animate);
+  bool IsWorldComplete(int world) const;
+  bool IsStationOpen(int station) const;
+  // Opens the level selection of an open world, the intro from the title
+  // page; nothing for a closed world.
+  void Play();
+  // Pushes a screen by name without fades; a missing screen is logged.
+  void PushScreen(const char* name);
+
+  int World() const { return world; }
+  ScoresState& LevelSelection() { return *levelSelection; }
+
+ private:
+  void RunCommand(const char* command, CEntity* source);
+  void OnCameraArrived();
+  void HandlePad();
+  bool OnTop() const;
+  void MoveHudToCamera(CEntity* hud);
+  void UpdateHud();
+  void OpenStatistics();
+
+  MenuServices& services;
+  std::unique_ptr<ScoresState> levelSelection;
+  int world = 0;
+  CEntityCamera* camera = nullptr;
+  CEntityText* timeText = nullptr;
+  CEntityText* dateText = nullptr;
+  CEntity* hudTop = nullptr;
+  GrowableArray<CEntityButton*> infoButtons;
+  SwipeRecognizer swipe;
+  const char* pendingInfoPanel = nullptr;
+};
