@@ -81,7 +81,15 @@ void PopupState::OnResume() { AnimateScene(instance, 1, true); }
 
 void PopupState::OnCoverStarted() { AnimateScene(instance, 0, true); }
 
-void PopupState::Close() { AnimateScene(instance, 2, true); }
+void PopupState::Close() {
+  auto* frame = instance ? ObjectCast<CEntityScene>(instance) : nullptr;
+  // A frame without a timeline (or no frame at all) has no closing to wait for.
+  if (!frame || !frame->m_propertyController) {
+    if (OnTop()) services.game.StatePop(false, false);
+    return;
+  }
+  AnimateScene(instance, 2, true);
+}
 
 void PopupState::OnButton(CEntity* /*source*/, const char* command) {
   Log(kLogGame, kLogDebug, "Popup '%s': command \"%s\" has no handler\n", screenName.c_str(), command);

@@ -28,6 +28,14 @@ bool PlainAddressCharacter(char c) {
   return isalnum(static_cast<unsigned char>(c)) || strchr(".@_+-", c) != nullptr;
 }
 
+// Mail programs read "+" in a mailto link as itself, not as a blank: blanks
+// become "%20" (the form encoding writes a real "+" as "%2b").
+std::string MailtoEncode(const char* text) {
+  std::string encoded;
+  for (char c : UrlEncode(text)) encoded += c == '+' ? std::string("%20") : std::string(1, c);
+  return encoded;
+}
+
 }  // namespace
 
 OptionsState::OptionsState(ScreenContext& context)
@@ -101,8 +109,8 @@ std::string OptionsState::BuildFeedbackUrl(const char* address, const char* user
     if (!PlainAddressCharacter(*c)) return "";
   char body[256];
   snprintf(body, sizeof(body), "User ID: %s", userId ? userId : "");
-  std::string url = std::string("mailto:") + address + "?subject=" + UrlEncode(kFeedbackSubject) +
-                    "&body=" + UrlEncode(body);
+  std::string url = std::string("mailto:") + address + "?subject=" + MailtoEncode(kFeedbackSubject) +
+                    "&body=" + MailtoEncode(body);
   return url.size() < kFeedbackUrlCapacity ? url : "";
 }
 

@@ -278,6 +278,9 @@ TEST_F(GameplayStateTest, ExitOrThePadsBackButtonLeavesTheLevelAndRecordsNothing
       GamepadReading back;
       back.buttons = kPadBackBit;
       platform.ConnectPad(0, back);
+      // Let go once the level has it: Back held on the menu opens the options.
+      Frame();
+      platform.ConnectPad(0, GamepadReading{});
     } else {
       gameplay->ExecuteCommand("exit", nullptr);
     }
@@ -403,8 +406,11 @@ TEST_F(GameplayStateTest, AButtonOfAnEndScreenLeavesItsResultForTheLevel) {
   SendCommand(screen, "dance");
   Frame();
   EXPECT_EQ(game->TopState(), screen);  // not a result: the screen stays
-  // "continue" does not bring a failed run back.
+  // Closing the screen without a choice does not bring a failed run back.
   SendCommand(screen, "continue");
+  Frame();
+  EXPECT_EQ(game->TopState(), screen);  // not a command of an end screen
+  SendCommand(screen, "close");
   ASSERT_TRUE(FramesUntil([&] { return GameplayOnTop(); }));
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_FALSE(gameplay->RunInProgress());
