@@ -1,0 +1,85 @@
+// The screens over a level as the real program shows them under the X server:
+// a level of world 1 played from its reference input is paused, failed,
+// completed and watched again, and each screen's picture is taken.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/filesystem/FileSystem.h"
+#include "tests/platform/ProgramRunFolder.h"
+#include "tests/platform/ScreenPicture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScreensSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::copy(VG_DATA_PATH, folder / "data", fs::copy_options::recursive); }
+
+  // Plays level 101 for frames frames from the input (or watching the replay), then takes the picture.
+  void Play(const std::string& input, int frames, const std::string& picture, bool replay = false) {
+    const std::string arguments = "--windowed --res 1136 640 --level 101 --fixed-dt 0.0166667 --logs " +
+                                  std::string(replay ? "--replay '" : "--input '") + input + "' --frames " +
+                                  std::to_string(frames) + " --screenshot " + picture;
+    // As in the other drawing runs: no leak check inside the software renderer's generated code.
+    const auto result =
+        run.Run(arguments, "ASAN_OPTIONS='" + ProgramRunFolder::SanitizerOptions("detect_leaks=0") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::string log = ReadWhole(folder / "log.txt");
+    for (const char* fault : {"'menu_pause' not uploaded", "'menu_failed' not uploaded",
+                              "'menu_succeeded' not uploaded", "'menu_replay' not uploaded", "Can't find template"})
+      EXPECT_EQ(log.find(fault), std::string::npos) << fault;
+  }
+  std::string Script(const char* name, const std::string& text) {
+    const fs::path path = folder / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  // The popup's panel rim is the brightest thing in its band, its title is lit.
+  void ExpectPopup(const char* picture, float titleTop, float titleBottom) {
+    ScreenPicture shot;
+    ASSERT_TRUE(shot.Load(folder / picture)) << picture;
+    double mean = 0.0, bright = 0.0;
+    shot.Measure(0.3f, titleTop, 0.7f, titleBottom, mean, bright);
+    EXPECT_GT(bright, 0.02) << picture << ": no title";
+    // The veil darkens the level around the centre of the panel.
+    double centre = 0.0, centreBright = 0.0;
+    shot.Measure(0.3f, 0.4f, 0.7f, 0.6f, centre, centreBright);
+    EXPECT_LT(centreBright, 0.05) << picture;
+  }
+
+  ProgramRunFolder run;
+  const fs::path& folder = run.Path();
+};
+
+}  // namespace
+
+TEST_F(ScreensSessionTest, PauseFailedCompletedAndReplayScreensShowOverTheLevel) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
+  // Escape a moment into the run: the pause screen.
+  Play(Script("pause.input", "0 pad connect\n0 pad stick 1 1 0\n100 key escape down\n101 key escape up\n"), 260,
+       "pause.png");
+  EXPECT_NE(ReadWhole(folder / "log.txt").find("Screenshot written"), std::string::npos);
+  ExpectPopup("pause.png", 0.22f, 0.30f);
+  // Straight into the wall: the failed screen.
+  Play(Script("fail.input", "0 pad connect\n0 pad stick 1 -1 -1\n"), 500, "failed.png");
+  EXPECT_NE(ReadWhole(folder / "log.txt").find("Run: level 101 failed"), std::string::npos);
+  ExpectPopup("failed.png", 0.22f, 0.30f);
+  // The reference run: the completed screen with its statistics.
+  Play(std::string(VG_CONTENT_DIR) + "/levels/level_0101.input", 900, "succeeded.png");
+  EXPECT_NE(ReadWhole(folder / "log.txt").find("Run: level 101 succeeded"), std::string::npos);
+  ExpectPopup("succeeded.png", 0.05f, 0.13f);
+  // The best run it stored, watched again: the replay screen.
+  std::vector<uint8_t> blob;
+  FileSystem fileSystem;
+  const std::string replays = (folder / "user" / "documents" / "replays.dat").string();
+  ASSERT_TRUE(fileSystem.ReadFromArchive(FolderNone, replays.c_str(), "0101", blob, 1 << 20));
+  std::ofstream(folder / "best.blob", std::ios::binary).write(reinterpret_cast<const char*>(blob.data()),
+                                                              static_cast<std::streamsize>(blob.size()));
+  Play((folder / "best.blob").string(), 900, "replay.png", true);
+  ExpectPopup("replay.png", 0.22f, 0.30f);
+}
