@@ -90,7 +90,7 @@ endforeach()
 # a language table read by fixed name.
 set(VG_TEMPLATES black intro intro_game menu_main
   game_hud game_hud_button game_hud_tap game_earth game_ghost game_touch game_grid game_achievement
-  level_0100_bg)
+  level_0100_bg menu_hud menu_popup_anim menu_scores menu_button_level menu_scores_entry menu_scores_steam)
 set(VG_LANGUAGE_FILES 01.en)
 
 foreach(template IN LISTS VG_TEMPLATES)

@@ -25,18 +25,22 @@
 
 namespace {
 
-// Writes the last frame of a counted run as a PNG of the client area.
+// Writes the last frame of a counted run (when a path is given) and the
+// frames the game asks for as PNGs of the client area.
 class ScreenshotCapture : public FrameCapture {
  public:
   explicit ScreenshotCapture(std::string path) : path(std::move(path)) {}
   void CaptureFrame(Platform& platform, int width, int height) override {
+    if (!path.empty()) CaptureFrameTo(platform, width, height, path);
+  }
+  void CaptureFrameTo(Platform& platform, int width, int height, const std::string& file) override {
     std::vector<uint8_t> rgba;
     if (!platform.ReadBackBuffer(width, height, rgba)) {
       Log(kLogPlatform, kLogError, "Screenshot: unable to read the back buffer\n");
       return;
     }
-    if (WritePng(path.c_str(), width, height, rgba))
-      Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", path.c_str(), width, height);
+    if (WritePng(file.c_str(), width, height, rgba))
+      Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", file.c_str(), width, height);
   }
 
  private:
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
   settings.maxFrames = options.frames;
   settings.fixedDt = options.fixedDt;
   settings.services = &services;
-  settings.capture = options.screenshotPath.empty() ? nullptr : &screenshot;
+  settings.capture = &screenshot;
   // A refused automated run ends before its first frame.
   if (!game->quit) RunMainLoop(*platform, settings);
 

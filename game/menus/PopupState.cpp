@@ -10,6 +10,7 @@
 #include "engine/events/EventScript.h"
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/stage/EntityCamera.h"
 #include "engine/stage/EntityScene.h"
@@ -74,6 +75,8 @@ void PopupState::DestroyCamera() {
 }
 
 CEntity* PopupState::GetCamera() { return camera; }
+
+void PopupState::Render(const DrawContext& draw) { Draw(draw.InSlot(kPopupSlot)); }
 
 void PopupState::OnResume() { AnimateScene(instance, 1, true); }
 

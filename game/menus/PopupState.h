@@ -15,6 +15,8 @@ struct MenuServices;
 // frame has run to its end.
 class PopupState : public SceneState {
  public:
+  static constexpr int kPopupSlot = 2;
+
   PopupState(MenuServices& services, const char* screenName, const char* contentTemplate);
   ~PopupState() override;
 
@@ -30,6 +32,8 @@ class PopupState : public SceneState {
   int OnEvent(CEntity* source, CEvent* event) override;
   void OnKeyDown(int keyCode) override;
   CEntity* GetCamera() override;
+  // Drawn through the popup's own camera (slot 2), over the screen below.
+  void Render(const DrawContext& draw) override;
   bool IsOpaque() override { return false; }
   bool UpdateWhenCovered() override { return false; }
 
