@@ -52,6 +52,7 @@ void PopupState::OnEnter() {
   camera->AttachTo(&root);
   AnimateScene(instance, 0, false);
   AnimateScene(instance, 1, true);
+  padLatch.Arm();
   const char* contentName = templateNames.front().c_str();
   services.templates.Upload(contentName);
   content = services.templates.Instantiate(contentName);
@@ -78,7 +79,10 @@ CEntity* PopupState::GetCamera() { return camera; }
 
 void PopupState::Render(const DrawContext& draw) { Draw(draw.InSlot(kPopupSlot)); }
 
-void PopupState::OnResume() { AnimateScene(instance, 1, true); }
+void PopupState::OnResume() {
+  AnimateScene(instance, 1, true);
+  padLatch.Arm();
+}
 
 void PopupState::OnCoverStarted() { AnimateScene(instance, 0, true); }
 
@@ -114,8 +118,8 @@ bool PopupState::OnTop() const {
   return services.game.TopState() == this && !services.game.TransitionRunning();
 }
 
-bool PopupState::PadReady() const {
-  return services.gamepad.connected && services.nowMs() >= services.activityStamp + MainMenuState::kPadRepeatMs;
+bool PopupState::PadReady() {
+  return services.gamepad.connected && padLatch.Open(services.gamepad) && services.nowMs() >= services.activityStamp + MainMenuState::kPadRepeatMs;
 }
 
 void PopupState::MarkInputHandled() { services.activityStamp = services.nowMs(); }

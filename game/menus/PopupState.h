@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/SceneState.h"
+#include "game/menus/PadReleaseLatch.h"
 
 class CEntityCamera;
 struct MenuServices;
@@ -48,7 +49,7 @@ class PopupState : public SceneState {
 
  protected:
   // Whether the pad may act now: connected and 200 ms after the last input.
-  bool PadReady() const;
+  bool PadReady();
   void MarkInputHandled();
   bool OnTop() const;
   // Further templates loaded with the screen, after the content template.
@@ -63,4 +64,5 @@ class PopupState : public SceneState {
   std::vector<std::string> templateNames;  // the content template first
   CEntityCamera* camera = nullptr;
   CEntity* content = nullptr;
+  PadReleaseLatch padLatch;
 };

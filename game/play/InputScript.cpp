@@ -47,7 +47,7 @@ bool ParseKeyName(const std::string& name, int& keyCode) {
     int code;
   } kKeys[] = {{"escape", kKeyEscape}, {"enter", kKeyEnter}, {"space", kKeySpace}, {"r", 'R'},
                {"left", kKeyLeft},     {"right", kKeyRight}, {"up", kKeyUp},       {"down", kKeyDown},
-               {"tab", kKeyTab}};
+               {"tab", kKeyTab},       {"backspace", kKeyBackspace}};
   for (const auto& key : kKeys)
     if (name == key.name) {
       keyCode = key.code;
@@ -120,7 +120,7 @@ bool ParseEvent(const std::vector<std::string>& words, InputScriptEvent& event, 
   if (device == "key") {
     if (count != 4) return Refuse(error, "'key' needs a name and down or up");
     if (!ParseKeyName(words[2], event.keyCode))
-      return Refuse(error, "unknown key '" + words[2] + "' (escape, enter, space, r, left, right, up, down, tab)");
+      return Refuse(error, "unknown key '" + words[2] + "' (escape, enter, space, r, left, right, up, down, tab, backspace)");
     if (words[3] != "down" && words[3] != "up") return Refuse(error, "key action must be down or up");
     event.kind = words[3] == "down" ? InputScriptEvent::kKeyDown : InputScriptEvent::kKeyUp;
     return true;

@@ -13,7 +13,7 @@
 //   F pad connect|disconnect
 //   F pad stick 1|2 X Y           -1..1 after the dead zone, y up
 //   F pad button NAME down|up     NAME: a, b, x, y, start, back, left, right, up, down, lb, rb
-//   F key NAME down|up            NAME: escape, enter, space, r, left, right, up, down, tab
+//   F key NAME down|up            NAME: escape, enter, space, r, left, right, up, down, tab, backspace
 //   F shot FILE                   after frame F is drawn, write it as the PNG FILE
 struct InputScriptEvent {
   enum Kind {

@@ -36,6 +36,8 @@ void LevelCoverScreen::OnKeyDown(int keyCode) {
     Leave(confirmResult.c_str());
   else if (keyCode == 'R')
     Leave("restart");
+  else if (keyCode == kKeyBackspace)
+    Leave("menu");  // the keyboard's way out of the level from every cover screen
 }
 
 void LevelCoverScreen::Leave(const char* result) {

@@ -1,0 +1,17 @@
+#pragma once
+
+struct GamepadState;
+
+// Keeps a screen from acting on a pad button that was already held when the
+// screen came on top (the Back that left a level must not open the options
+// of the menu it lands on): once armed, the pad counts only after every
+// button has been let go.
+class PadReleaseLatch {
+ public:
+  void Arm() { armed = true; }
+  // Whether the screen may read the pad now.
+  bool Open(const GamepadState& pad);
+
+ private:
+  bool armed = true;
+};
