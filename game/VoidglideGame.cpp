@@ -25,6 +25,7 @@
 #include "game/play/GameplayState.h"
 #include "game/play/LevelCoverScreen.h"
 #include "online/LocalAchievementsBackend.h"
+#include "online/ReplayArchive.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
     : platform(platform),
@@ -127,15 +128,35 @@ MenuServices& VoidglideGame::MenuSeam() {
         gameplay->StartLevel(level);
         PlayGame();
       },
-      // Replays of other players come with the online boards; until then a row's run cannot be fetched.
-      [](const CKeyValues*) { Log(kLogGame, kLogInfo, "Menu: no replay service to watch the run\n"); },
+      [this](const CKeyValues* entry) { WatchCachedReplay(entry); },
       [this] { return config.GetConfigString("me/name"); },
       [this] { return config.GetConfigString("uid"); },
       [](const char* name) {
         if (g_achievementsMgr) g_achievementsMgr->UnlockAchievement(name);
       },
-      [] { return false; }});
+      [] { return false; },
+      nullptr});  // no analytics collector in this build
   return *menuServices;
+}
+
+// A board row's run, from the runs already downloaded ("replays.cache"); a run
+// that is not there yet stays unplayed until the boards can fetch it.
+void VoidglideGame::WatchCachedReplay(const CKeyValues* entry) {
+  const char* uid = entry ? entry->GetString("uid") : nullptr;
+  const int level = entry ? entry->GetInt("level", 0) : 0;
+  if (!uid || level <= 0 || TransitionRunning()) return;
+  std::vector<uint8_t> blob;
+  const std::string key = ReplayArchive::DownloadedEntry(uid, level, entry->GetInt("ts", 0));
+  if (!ReplayArchive::ReadDownloaded(fileSystem, key, blob)) {
+    Log(kLogGame, kLogInfo, "Menu: the run of '%s' on level %d is not downloaded yet\n", uid, level);
+    return;
+  }
+  if (!gameplay->StartReplay(level, blob, entry->GetString("name", ""))) {
+    Log(kLogGame, kLogWarning, "Menu: the downloaded run of level %d is no valid recording\n", level);
+    return;
+  }
+  if (Transition()) Transition()->UseFadeVisual(0);
+  StatePush(gameplay, true, true);
 }
 
 void VoidglideGame::ApplyCommandLine(const char* commandLine) {

@@ -78,6 +78,7 @@ void MainMenuState::OnEnter() {
   SelectWorld(world, false);
   SetFlag("menu/main/info", true);
   padLatch.Arm();
+  if (services.screenView) services.screenView("menu");
 }
 
 // The HUD's screen-fixed parts (direct children with ids 1..9) go to the
@@ -123,6 +124,7 @@ void MainMenuState::OnLeave() {
 void MainMenuState::OnResume() {
   SetFlag("menu/main/info", true);
   padLatch.Arm();
+  if (services.screenView) services.screenView("menu");
 }
 
 void MainMenuState::OnResumed() {

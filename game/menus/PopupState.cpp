@@ -53,6 +53,7 @@ void PopupState::OnEnter() {
   AnimateScene(instance, 0, false);
   AnimateScene(instance, 1, true);
   padLatch.Arm();
+  if (services.screenView) services.screenView(screenName.c_str());
   const char* contentName = templateNames.front().c_str();
   services.templates.Upload(contentName);
   content = services.templates.Instantiate(contentName);
