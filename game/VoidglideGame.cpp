@@ -122,7 +122,8 @@ MenuServices& VoidglideGame::MenuSeam() {
   if (menuServices) return *menuServices;
   menuServices = std::make_unique<MenuServices>(MenuServices{
       *this, *services.Templates(), serverClient.UserStore(), serverClient.CacheStore(), gamepad, activityStamp,
-      [] { return static_cast<uint64_t>(MillisecondsSinceStart()); },
+      // The frame clock: pad repeats keep to the frames of a run with fixed frame times.
+      [] { return static_cast<uint64_t>(g_frameClock.time * 1000.0); },
       [this](int keyCode) { return IsKeyHeld(keyCode); },
       [this](int level) {
         gameplay->StartLevel(level);

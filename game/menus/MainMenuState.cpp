@@ -77,7 +77,7 @@ void MainMenuState::OnEnter() {
   }
   SelectWorld(world, false);
   SetFlag("menu/main/info", true);
-  padLatch.Arm();
+  padLatch.Arm(services.gamepad);
   if (services.screenView) services.screenView("menu");
 }
 
@@ -123,7 +123,7 @@ void MainMenuState::OnLeave() {
 
 void MainMenuState::OnResume() {
   SetFlag("menu/main/info", true);
-  padLatch.Arm();
+  padLatch.Arm(services.gamepad);
   if (services.screenView) services.screenView("menu");
 }
 

@@ -2,10 +2,13 @@
 
 #include "engine/platform/Gamepad.h"
 
+bool PadReleaseLatch::AnyHeld(const GamepadState& pad) {
+  return pad.connected && (pad.buttonA || pad.buttonB || pad.buttonX || pad.buttonY || pad.start || pad.back ||
+                           pad.padUp || pad.padDown || pad.padLeft || pad.padRight || pad.leftShoulder ||
+                           pad.rightShoulder || pad.leftTrigger > 0.2f || pad.rightTrigger > 0.2f);
+}
+
 bool PadReleaseLatch::Open(const GamepadState& pad) {
-  const bool held = pad.buttonA || pad.buttonB || pad.buttonX || pad.buttonY || pad.start || pad.back ||
-                    pad.padUp || pad.padDown || pad.padLeft || pad.padRight || pad.leftShoulder ||
-                    pad.rightShoulder || pad.leftTrigger > 0.2f || pad.rightTrigger > 0.2f;
-  if (armed && !held) armed = false;
+  if (armed && !AnyHeld(pad)) armed = false;
   return !armed;
 }

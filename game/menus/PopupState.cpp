@@ -52,7 +52,7 @@ void PopupState::OnEnter() {
   camera->AttachTo(&root);
   AnimateScene(instance, 0, false);
   AnimateScene(instance, 1, true);
-  padLatch.Arm();
+  padLatch.Arm(services.gamepad);
   if (services.screenView) services.screenView(screenName.c_str());
   const char* contentName = templateNames.front().c_str();
   services.templates.Upload(contentName);
@@ -82,7 +82,7 @@ void PopupState::Render(const DrawContext& draw) { Draw(draw.InSlot(kPopupSlot))
 
 void PopupState::OnResume() {
   AnimateScene(instance, 1, true);
-  padLatch.Arm();
+  padLatch.Arm(services.gamepad);
 }
 
 void PopupState::OnCoverStarted() { AnimateScene(instance, 0, true); }
