@@ -98,6 +98,8 @@ class Game : public StateStack {
   GrowableArray<RegisteredState> stateRegistry;
   uint8_t keyDown[256] = {};
   bool quit = false;
+  // A picture file the main loop writes of the frame just drawn, then clears.
+  std::string screenshotRequest;
   RenderContext* frame = nullptr;
   float viewWidth = 0.0f;
   float viewHeight = 0.0f;

@@ -32,8 +32,11 @@ uint32_t RunMainLoop(Platform& platform, const MainLoopSettings& settings) {
     if (settings.services) settings.services->AfterFrameDrawn();
     ++frames;
     const bool lastCountedFrame = settings.maxFrames != 0 && frames >= settings.maxFrames;
-    if (settings.capture && (lastCountedFrame || settings.capture->WantsFrame(platform)))
-      settings.capture->CaptureFrame(platform, size.width, size.height);
+    if (lastCountedFrame && settings.capture) settings.capture->CaptureFrame(platform, size.width, size.height);
+    if (g_game && !g_game->screenshotRequest.empty()) {
+      if (settings.capture) settings.capture->CaptureFrameTo(platform, size.width, size.height, g_game->screenshotRequest);
+      g_game->screenshotRequest.clear();
+    }
     // 5. Present.
     platform.SwapBuffers();
     // 6. Quit after this frame?

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 class Platform;
@@ -20,15 +22,15 @@ class FrameCapture {
  public:
   virtual ~FrameCapture() = default;
   virtual void CaptureFrame(Platform& platform, int width, int height) = 0;
-  // Asked after every drawn frame: true captures that frame too (a screenshot key).
-  virtual bool WantsFrame(Platform& /*platform*/) { return false; }
+  // The frame as the picture file path (the game's scripted pictures).
+  virtual void CaptureFrameTo(Platform& platform, int width, int height, const std::string& path) = 0;
 };
 
 struct MainLoopSettings {
   uint32_t maxFrames = 0;  // 0: until the game or the window asks to quit
   float fixedDt = 0.0f;    // > 0: every frame's lap is this many seconds
   LoopServices* services = nullptr;
-  FrameCapture* capture = nullptr;  // called for the last frame of a counted run and when it wants a frame
+  FrameCapture* capture = nullptr;  // called for the last frame of a counted run and the game's picture requests
 };
 
 // Pumps messages, advances the frame clock, updates and draws the game and

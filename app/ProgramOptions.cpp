@@ -26,7 +26,6 @@ bool ParseLevel(const char* text, int& level) {
 // Combinations the options cannot serve; empty when fine.
 std::string CheckCombination(const ProgramOptions& options) {
   if (!options.inputPath.empty() && !options.replayPath.empty()) return "--input and --replay cannot be combined";
-  if (options.level == 0 && !options.inputPath.empty()) return "--input needs --level";
   if (options.level == 0 && !options.replayPath.empty()) return "--replay needs --level";
   return {};
 }
@@ -106,7 +105,7 @@ const char* ProgramUsage() {
          "  --screenshot FILE     write the last frame as a PNG\n"
          "  --headless            run without a window (automated runs)\n"
          "  --level N             start level N directly (the menu is skipped)\n"
-         "  --input FILE          play the scripted input of FILE (needs --level)\n"
+         "  --input FILE          play the scripted input of FILE (in the level of --level, else from the start)\n"
          "  --replay FILE         watch the replay blob FILE (needs --level)\n"
          "  --stats               log the renderer's per-frame counters once per second\n"
          "  --debug-draw          draw axes, bounds, shapes and widget areas over the frame\n"

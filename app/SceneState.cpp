@@ -56,9 +56,7 @@ void SceneState::DestroyInstance() {
   instance = nullptr;
 }
 
-// Drawn in the first slot its camera sets up (see SetupView), so a popup is
-// seen through its own camera, not through the one of the screen below.
-void SceneState::Render(const DrawContext& draw) { Draw(draw.InSlot(IsOpaque() ? 1 : 2)); }
+void SceneState::Render(const DrawContext& draw) { Draw(draw.InSlot(1)); }
 
 void SceneState::SetupView(RenderContext* frame, int, int width, int height) {
   SetupCameras(frame, width, height, IsOpaque() ? 1 : 2, 10);

@@ -90,8 +90,8 @@ endforeach()
 # a language table read by fixed name.
 set(VG_TEMPLATES black intro intro_game menu_main
   game_hud game_hud_button game_hud_tap game_earth game_ghost game_touch game_grid game_achievement
-  level_0100_bg
-  menu_popup_anim menu_options menu_name menu_info menu_credits menu_pause menu_failed menu_succeeded menu_replay)
+  level_0100_bg menu_hud menu_popup_anim menu_scores menu_button_level menu_scores_entry menu_scores_steam
+  menu_options menu_name menu_info menu_credits menu_pause menu_failed menu_succeeded menu_replay)
 set(VG_LANGUAGE_FILES 01.en)
 
 foreach(template IN LISTS VG_TEMPLATES)

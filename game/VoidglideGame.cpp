@@ -8,11 +8,13 @@
 #include "app/SceneState.h"
 #include "app/StateTransition.h"
 #include "core/BaseSystem.h"
+#include "core/KeyValues.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/ResourceTemplate.h"
+#include "engine/scene/UiVariables.h"
 #include "engine/text/TextLocalizer.h"
 #include "game/GameServices.h"
 #include "game/IntroState.h"
@@ -29,6 +31,7 @@
 #include "game/menus/PopupState.h"
 #include "game/screens/SucceededState.h"
 #include "online/LocalAchievementsBackend.h"
+#include "online/ReplayArchive.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
     : platform(platform),
@@ -77,6 +80,11 @@ void VoidglideGame::Init(const char* commandLine) {
   services.Music().SetFade(0.0f, 0.0f, 0.0f);
   StartMenuMusic();
   // 14-15. The black screen, then the intro or the title page.
+  if (automatedRun.level == 0 && automatedRun.input) {
+    // A script from the start plays through the menus; it ends the run itself.
+    menuScript = std::move(automatedRun.input);
+    automatedRun.quitAfterFirstOutcome = false;
+  }
   StartFirstState();
   // 16. The achievements layer; on this platform its service is the local one.
   achievements = std::make_unique<AchievementsMgr>(std::make_unique<LocalAchievementsBackend>(fileSystem));
@@ -119,21 +127,42 @@ MenuServices& VoidglideGame::MenuSeam() {
   if (menuServices) return *menuServices;
   menuServices = std::make_unique<MenuServices>(MenuServices{
       *this, *services.Templates(), serverClient.UserStore(), serverClient.CacheStore(), gamepad, activityStamp,
-      [] { return static_cast<uint64_t>(MillisecondsSinceStart()); },
+      // The frame clock: pad repeats keep to the frames of a run with fixed frame times.
+      [] { return static_cast<uint64_t>(g_frameClock.time * 1000.0); },
       [this](int keyCode) { return IsKeyHeld(keyCode); },
       [this](int level) {
         gameplay->StartLevel(level);
         PlayGame();
       },
-      // Replays of other players come with the online boards; until then a row's run cannot be fetched.
-      [](const CKeyValues*) { Log(kLogGame, kLogInfo, "Menu: no replay service to watch the run\n"); },
+      [this](const CKeyValues* entry) { WatchCachedReplay(entry); },
       [this] { return config.GetConfigString("me/name"); },
       [this] { return config.GetConfigString("uid"); },
       [](const char* name) {
         if (g_achievementsMgr) g_achievementsMgr->UnlockAchievement(name);
       },
-      [] { return false; }});
+      [] { return false; },
+      nullptr});  // no analytics collector in this build
   return *menuServices;
+}
+
+// A board row's run, from the runs already downloaded ("replays.cache"); a run
+// that is not there yet stays unplayed until the boards can fetch it.
+void VoidglideGame::WatchCachedReplay(const CKeyValues* entry) {
+  const char* uid = entry ? entry->GetString("uid") : nullptr;
+  const int level = entry ? entry->GetInt("level", 0) : 0;
+  if (!uid || level <= 0 || TransitionRunning()) return;
+  std::vector<uint8_t> blob;
+  const std::string key = ReplayArchive::DownloadedEntry(uid, level, entry->GetInt("ts", 0));
+  if (!ReplayArchive::ReadDownloaded(fileSystem, key, blob)) {
+    Log(kLogGame, kLogInfo, "Menu: the run of '%s' on level %d is not downloaded yet\n", uid, level);
+    return;
+  }
+  if (!gameplay->StartReplay(level, blob, entry->GetString("name", ""))) {
+    Log(kLogGame, kLogWarning, "Menu: the downloaded run of level %d is no valid recording\n", level);
+    return;
+  }
+  if (Transition()) Transition()->UseFadeVisual(0);
+  StatePush(gameplay, true, true);
 }
 
 void VoidglideGame::ApplyCommandLine(const char* commandLine) {
@@ -222,6 +251,7 @@ void VoidglideGame::Update() {
   // except while the background loader's worker reads resources.
   services.SetResourceRescanSuspended(Transition() && Transition()->IsLoading());
   services.RescanResources(g_frameClock.dt);
+  PlayMenuScriptFrame();
   Game::Update();
   // The online services' per-frame work: the game-server client saves the
   // stores that changed.
@@ -242,10 +272,87 @@ void VoidglideGame::RefuseUnplayableAutomatedLevel() {
   quit = true;
 }
 
+void VoidglideGame::PlayMenuScriptFrame() {
+  if (!menuScript) return;
+  scriptedPad.releasedA = scriptedPad.releasedB = scriptedPad.releasedX = scriptedPad.releasedY = false;
+  for (const InputScriptEvent& event : menuScript->NextFrame()) ApplyMenuScriptEvent(event);
+  if (padScripted) gamepad = scriptedPad;
+  if (menuScript->Finished() && !quit) {
+    Log(kLogGame, kLogInfo, "Input script played to its end after %d frames\n", menuScript->FramesPlayed());
+    quit = true;
+  }
+}
+
+void VoidglideGame::ApplyMenuScriptEvent(const InputScriptEvent& event) {
+  const int width = static_cast<int>(viewWidth);
+  const int height = static_cast<int>(viewHeight);
+  switch (event.kind) {
+    case InputScriptEvent::kPointerDown: PointerDown(0, event.x, event.y, width, height); break;
+    case InputScriptEvent::kPointerMove: PointerMove(0, event.x, event.y, width, height); break;
+    case InputScriptEvent::kPointerUp: PointerUp(0, event.x, event.y, width, height); break;
+    case InputScriptEvent::kPadConnect: scriptedPad.connected = padScripted = true; break;
+    case InputScriptEvent::kPadDisconnect:
+      scriptedPad = GamepadState{};
+      padScripted = true;
+      break;
+    case InputScriptEvent::kPadStick:
+      padScripted = true;
+      (event.stick == 1 ? scriptedPad.leftStickX : scriptedPad.rightStickX) = event.x;
+      (event.stick == 1 ? scriptedPad.leftStickY : scriptedPad.rightStickY) = event.y;
+      break;
+    case InputScriptEvent::kPadButtonDown:
+    case InputScriptEvent::kPadButtonUp:
+      padScripted = true;
+      ApplyScriptedPadButton(scriptedPad, event.padButton, event.kind == InputScriptEvent::kPadButtonDown);
+      break;
+    case InputScriptEvent::kKeyDown: KeyDown(event.keyCode); break;
+    case InputScriptEvent::kKeyUp: KeyUp(event.keyCode); break;
+    case InputScriptEvent::kShot: screenshotRequest = event.text; break;
+  }
+}
+
+namespace {
+
+bool PadInUse(const GamepadState& pad) {
+  const bool stick = pad.leftStickX * pad.leftStickX + pad.leftStickY * pad.leftStickY > 0.25f;
+  return pad.connected && (stick || pad.buttonA || pad.buttonB || pad.buttonX || pad.buttonY || pad.padUp ||
+                           pad.padDown || pad.padLeft || pad.padRight || pad.start || pad.back || pad.leftShoulder ||
+                           pad.rightShoulder || pad.leftTrigger > 0.2f || pad.rightTrigger > 0.2f);
+}
+
+}  // namespace
+
+void VoidglideGame::ShowPromptsFor(bool pad) {
+  CKeyValues& variables = UiVariables();
+  variables.SetIntAt("xbox", pad ? 1 : 0);
+  variables.SetIntAt("xbox_a", pad ? gamepadUi.xboxA : 0);
+  variables.SetIntAt("xbox_b", pad ? gamepadUi.xboxB : 0);
+  variables.SetIntAt("xbox_x", pad ? gamepadUi.xboxX : 0);
+  variables.SetIntAt("xbox_y", pad ? gamepadUi.xboxY : 0);
+}
+
+void VoidglideGame::KeyDown(int keyCode) {
+  ShowPromptsFor(false);
+  Game::KeyDown(keyCode);
+}
+
+void VoidglideGame::PointerDown(int pointerId, float x, float y, int windowWidth, int windowHeight) {
+  ShowPromptsFor(false);
+  Game::PointerDown(pointerId, x, y, windowWidth, windowHeight);
+}
+
 void VoidglideGame::PollGamepads() {
+  if (padScripted) {
+    // The scripted pad stands in for the real ones.
+    gamepad = scriptedPad;
+    gamepadUi.xbox = scriptedPad.connected ? 1 : 0;
+    if (PadInUse(gamepad)) ShowPromptsFor(true);
+    return;
+  }
   gamepadUi.xbox = 0;
   for (int pad = 0; pad < 4; ++pad) {
     if (!PollGamepad(platform, pad, gamepad)) continue;
+    if (PadInUse(gamepad)) ShowPromptsFor(true);
     gamepadUi.xbox = 1;
     gamepadUi.xboxA = gamepad.buttonA ? 1 : 0;
     gamepadUi.xboxB = gamepad.buttonB ? 1 : 0;

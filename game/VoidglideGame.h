@@ -15,6 +15,7 @@
 #include "online/AchievementsMgr.h"
 #include "online/ServerClient.h"
 
+class CKeyValues;
 class FileSystem;
 class GameServices;
 class GameplayState;
@@ -55,6 +56,9 @@ class VoidglideGame : public Game {
   void Shutdown() override;
   void Update() override;
   bool OnSystemEvent(const char* category, const char* name, const char* value) override;
+  // The keyboard and the pointer make the screens show their key prompts.
+  void KeyDown(int keyCode) override;
+  void PointerDown(int pointerId, float x, float y, int windowWidth, int windowHeight) override;
 
   // Starts a level run from the level selection: pushes "game" with fades.
   void PlayGame();
@@ -85,12 +89,19 @@ class VoidglideGame : public Game {
   void RegisterStates();
   // What the menu screens reach of the game; made on first use.
   MenuServices& MenuSeam();
+  void WatchCachedReplay(const CKeyValues* entry);
   void StartFirstState();
   // Starts the automated run's level; false (logged, exit code 2) when it cannot be played.
   bool StartAutomatedLevel();
   void OnRunOutcome(const RunOutcome& outcome);
   void RefuseUnplayableAutomatedLevel();
   void PollGamepads();
+  // The prompts the screens show ("xbox" and "xbox_a".."xbox_y" of the UI
+  // variables) follow the device the player used last.
+  void ShowPromptsFor(bool pad);
+  // The scripted input of a run from the start (--input without --level), one frame of it.
+  void PlayMenuScriptFrame();
+  void ApplyMenuScriptEvent(const InputScriptEvent& event);
   void StartPlaylist(const char* const* tracks, size_t count);
 
   Platform& platform;
@@ -104,6 +115,9 @@ class VoidglideGame : public Game {
   GameplayState* gameplay = nullptr;  // the registered state "game"
   std::unique_ptr<MenuServices> menuServices;
   AutomatedRun automatedRun;
+  std::unique_ptr<InputScriptPlayer> menuScript;
+  GamepadState scriptedPad;
+  bool padScripted = false;
   int exitCode = 0;
   LanguageTable languageTable;
   GameOptions options;

@@ -12,7 +12,6 @@
 #include "core/ConVars.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
-#include "engine/platform/KeyCodes.h"
 #include "engine/platform/PlatformDescription.h"
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
@@ -26,45 +25,26 @@
 
 namespace {
 
-// Writes the last frame of a counted run as a PNG of the client area, and
-// every frame on which the player presses F12 as "screenshot-NNN.png" in the
-// output folder (beside "log.txt").
+// Writes the last frame of a counted run (when a path is given) and the
+// frames the game asks for as PNGs of the client area.
 class ScreenshotCapture : public FrameCapture {
  public:
-  static constexpr int kScreenshotKey = kKeyF1 + 11;
-
-  ScreenshotCapture(std::string lastFramePath, std::string outputDir)
-      : lastFramePath(std::move(lastFramePath)), outputDir(std::move(outputDir)) {}
+  explicit ScreenshotCapture(std::string path) : path(std::move(path)) {}
   void CaptureFrame(Platform& platform, int width, int height) override {
-    std::string path = lastFramePath;
-    if (requested) {
-      char name[32];
-      snprintf(name, sizeof(name), "screenshot-%03d.png", ++taken);
-      path = outputDir + name;
-      requested = false;
-    }
-    if (path.empty()) return;
+    if (!path.empty()) CaptureFrameTo(platform, width, height, path);
+  }
+  void CaptureFrameTo(Platform& platform, int width, int height, const std::string& file) override {
     std::vector<uint8_t> rgba;
     if (!platform.ReadBackBuffer(width, height, rgba)) {
       Log(kLogPlatform, kLogError, "Screenshot: unable to read the back buffer\n");
       return;
     }
-    if (WritePng(path.c_str(), width, height, rgba))
-      Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", path.c_str(), width, height);
-  }
-  bool WantsFrame(Platform& platform) override {
-    const bool held = platform.IsKeyHeld(kScreenshotKey);
-    requested = held && !keyWasHeld;
-    keyWasHeld = held;
-    return requested;
+    if (WritePng(file.c_str(), width, height, rgba))
+      Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", file.c_str(), width, height);
   }
 
  private:
-  std::string lastFramePath;
-  std::string outputDir;
-  bool keyWasHeld = false;
-  bool requested = false;
-  int taken = 0;
+  std::string path;
 };
 
 std::unique_ptr<Platform> CreatePlatform(const ProgramOptions& options, const ProgramPaths& paths) {
@@ -142,7 +122,7 @@ int main(int argc, char** argv) {
   game->Init(options.gameCommandLine.c_str());
 
   // 10. The main loop, writing the last frame as a picture when asked.
-  ScreenshotCapture screenshot(options.screenshotPath, paths.outputDir);
+  ScreenshotCapture screenshot(options.screenshotPath);
   MainLoopSettings settings;
   settings.maxFrames = options.frames;
   settings.fixedDt = options.fixedDt;

@@ -77,6 +77,8 @@ void MainMenuState::OnEnter() {
   }
   SelectWorld(world, false);
   SetFlag("menu/main/info", true);
+  padLatch.Arm(services.gamepad);
+  if (services.screenView) services.screenView("menu");
 }
 
 // The HUD's screen-fixed parts (direct children with ids 1..9) go to the
@@ -119,7 +121,11 @@ void MainMenuState::OnLeave() {
   SceneState::OnLeave();
 }
 
-void MainMenuState::OnResume() { SetFlag("menu/main/info", true); }
+void MainMenuState::OnResume() {
+  SetFlag("menu/main/info", true);
+  padLatch.Arm(services.gamepad);
+  if (services.screenView) services.screenView("menu");
+}
 
 void MainMenuState::OnResumed() {
   if (world == 0) SelectWorld(1, true);
@@ -249,7 +255,7 @@ void MainMenuState::UpdateHud() {
 void MainMenuState::HandlePad() {
   const GamepadState& pad = services.gamepad;
   const uint64_t now = services.nowMs();
-  if (!pad.connected || now < services.activityStamp + kPadRepeatMs) return;
+  if (!pad.connected || !padLatch.Open(pad) || now < services.activityStamp + kPadRepeatMs) return;
   const bool open = IsStationOpen(world);
   bool handled = true;
   if (pad.padLeft || pad.leftShoulder) SelectWorld(world - 1, true);

@@ -4,6 +4,7 @@
 
 #include "app/SceneState.h"
 #include "core/GrowableArray.h"
+#include "game/menus/PadReleaseLatch.h"
 #include "game/menus/SwipeRecognizer.h"
 
 class CEntityButton;
@@ -72,5 +73,6 @@ class MainMenuState : public SceneState {
   CEntity* hudTop = nullptr;
   GrowableArray<CEntityButton*> infoButtons;
   SwipeRecognizer swipe;
+  PadReleaseLatch padLatch;
   const char* pendingInfoPanel = nullptr;
 };

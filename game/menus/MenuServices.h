@@ -27,4 +27,5 @@ struct MenuServices {
   std::function<const char*()> playerUid;                  // null when the player has none
   std::function<void(const char* name)> unlockAchievement;
   std::function<bool()> boardRequestPending;
+  std::function<void(const char* screen)> screenView;  // the analytics collector's screen views; may stay empty
 };

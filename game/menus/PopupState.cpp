@@ -10,6 +10,7 @@
 #include "engine/events/EventScript.h"
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/stage/EntityCamera.h"
 #include "engine/stage/EntityScene.h"
@@ -52,6 +53,8 @@ void PopupState::OnEnter() {
   camera->AttachTo(&root);
   AnimateScene(instance, 0, false);
   AnimateScene(instance, 1, true);
+  padLatch.Arm(services.gamepad);
+  if (services.screenView) services.screenView(screenName.c_str());
   if (templateNames.empty()) return;
   const char* contentName = templateNames.front().c_str();
   services.templates.Upload(contentName);
@@ -77,7 +80,12 @@ void PopupState::DestroyCamera() {
 
 CEntity* PopupState::GetCamera() { return camera; }
 
-void PopupState::OnResume() { AnimateScene(instance, 1, true); }
+void PopupState::Render(const DrawContext& draw) { Draw(draw.InSlot(kPopupSlot)); }
+
+void PopupState::OnResume() {
+  AnimateScene(instance, 1, true);
+  padLatch.Arm(services.gamepad);
+}
 
 void PopupState::OnCoverStarted() { AnimateScene(instance, 0, true); }
 
@@ -121,8 +129,8 @@ bool PopupState::OnTop() const {
   return services.game.TopState() == this && !services.game.TransitionRunning();
 }
 
-bool PopupState::PadReady() const {
-  return services.gamepad.connected && services.nowMs() >= services.activityStamp + MainMenuState::kPadRepeatMs;
+bool PopupState::PadReady() {
+  return services.gamepad.connected && padLatch.Open(services.gamepad) && services.nowMs() >= services.activityStamp + MainMenuState::kPadRepeatMs;
 }
 
 void PopupState::MarkInputHandled() { services.activityStamp = services.nowMs(); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/SceneState.h"
+#include "game/menus/PadReleaseLatch.h"
 
 class CEntityCamera;
 struct MenuServices;
@@ -11,12 +12,12 @@ struct MenuServices;
 // The base of the menu's popup screens: the shared animated frame
 // "menu_popup_anim" (markers: 0 folded, 1 open, 2 or the end closed) with the
 // screen's own content under its "*/anchor", drawn over the screen below it.
-// A screen without a content template (pause, end of a run) brings its own
-// frame with the same markers.
 // "close", the pad's B and the Escape key fold it away; it leaves once the
-// frame has run to its end.
+// frame has run to its end. A screen without a content template (pause, end
+// of a run) brings its own frame with the same markers.
 class PopupState : public SceneState {
  public:
+  static constexpr int kPopupSlot = 2;
   static constexpr const char* kFrameTemplate = "menu_popup_anim";
 
   // contentTemplate null: frameTemplate is the whole screen.
@@ -36,6 +37,8 @@ class PopupState : public SceneState {
   int OnEvent(CEntity* source, CEvent* event) override;
   void OnKeyDown(int keyCode) override;
   CEntity* GetCamera() override;
+  // Drawn through the popup's own camera (slot 2), over the screen below.
+  void Render(const DrawContext& draw) override;
   bool IsOpaque() override { return false; }
   bool UpdateWhenCovered() override { return false; }
 
@@ -51,7 +54,7 @@ class PopupState : public SceneState {
 
  protected:
   // Whether the pad may act now: connected and 200 ms after the last input.
-  bool PadReady() const;
+  bool PadReady();
   void MarkInputHandled();
   bool OnTop() const;
   // Further templates loaded with the screen, after the content template.
@@ -66,4 +69,5 @@ class PopupState : public SceneState {
   std::vector<std::string> templateNames;  // the content template first
   CEntityCamera* camera = nullptr;
   CEntity* content = nullptr;
+  PadReleaseLatch padLatch;
 };

@@ -1,5 +1,7 @@
 #include "game/play/AutomatedRun.h"
 
+#include <filesystem>
+
 #include <fstream>
 #include <iterator>
 
@@ -38,6 +40,9 @@ bool LoadAutomatedRun(const ProgramOptions& options, AutomatedRun& run, std::str
       error = options.inputPath + ":" + std::to_string(line) + ": " + why;
       return false;
     }
+    // Pictures named relative to where the program was started go there.
+    for (InputScriptEvent& event : script.events)
+      if (event.kind == InputScriptEvent::kShot) event.text = std::filesystem::absolute(event.text).string();
     run.input = std::make_unique<InputScriptPlayer>(std::move(script));
   }
   if (!options.replayPath.empty()) {

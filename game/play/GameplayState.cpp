@@ -614,6 +614,12 @@ void GameplayState::ApplyScriptEvent(const InputScriptEvent& event) {
       break;
     case InputScriptEvent::kKeyDown: game.KeyDown(event.keyCode); break;
     case InputScriptEvent::kKeyUp: game.KeyUp(event.keyCode); break;
+    case InputScriptEvent::kPadButtonDown:
+    case InputScriptEvent::kPadButtonUp:
+      padScripted = true;
+      ApplyScriptedPadButton(scriptedPad, event.padButton, event.kind == InputScriptEvent::kPadButtonDown);
+      break;
+    case InputScriptEvent::kShot: break;  // pictures are the program's, in a run from the menu
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
 
 namespace {
@@ -44,10 +45,28 @@ bool ParseKeyName(const std::string& name, int& keyCode) {
   static const struct {
     const char* name;
     int code;
-  } kKeys[] = {{"escape", kKeyEscape}, {"enter", kKeyEnter}, {"space", kKeySpace}, {"r", 'R'}};
+  } kKeys[] = {{"escape", kKeyEscape}, {"enter", kKeyEnter}, {"space", kKeySpace}, {"r", 'R'},
+               {"left", kKeyLeft},     {"right", kKeyRight}, {"up", kKeyUp},       {"down", kKeyDown},
+               {"tab", kKeyTab},       {"backspace", kKeyBackspace}};
   for (const auto& key : kKeys)
     if (name == key.name) {
       keyCode = key.code;
+      return true;
+    }
+  return false;
+}
+
+bool ParsePadButton(const std::string& name, uint16_t& bit) {
+  static const struct {
+    const char* name;
+    uint16_t bit;
+  } kButtons[] = {{"a", kPadABit},       {"b", kPadBBit},       {"x", kPadXBit},
+                  {"y", kPadYBit},       {"start", kPadStartBit}, {"back", kPadBackBit},
+                  {"left", kPadLeftBit}, {"right", kPadRightBit}, {"up", kPadUpBit},
+                  {"down", kPadDownBit}, {"lb", kPadLeftShoulderBit}, {"rb", kPadRightShoulderBit}};
+  for (const auto& button : kButtons)
+    if (name == button.name) {
+      bit = button.bit;
       return true;
     }
   return false;
@@ -82,7 +101,15 @@ bool ParseEvent(const std::vector<std::string>& words, InputScriptEvent& event, 
       event.kind = words[2] == "connect" ? InputScriptEvent::kPadConnect : InputScriptEvent::kPadDisconnect;
       return true;
     }
-    if (count != 6 || words[2] != "stick") return Refuse(error, "'pad' needs connect, disconnect or stick 1|2 X Y");
+    if (count == 5 && words[2] == "button") {
+      if (!ParsePadButton(words[3], event.padButton))
+        return Refuse(error, "unknown pad button '" + words[3] + "' (a, b, x, y, start, back, left, right, up, down, lb, rb)");
+      if (words[4] != "down" && words[4] != "up") return Refuse(error, "pad button action must be down or up");
+      event.kind = words[4] == "down" ? InputScriptEvent::kPadButtonDown : InputScriptEvent::kPadButtonUp;
+      return true;
+    }
+    if (count != 6 || words[2] != "stick")
+      return Refuse(error, "'pad' needs connect, disconnect, stick 1|2 X Y or button NAME down|up");
     if (words[3] != "1" && words[3] != "2") return Refuse(error, "pad stick must be 1 or 2, not '" + words[3] + "'");
     event.kind = InputScriptEvent::kPadStick;
     event.stick = words[3] == "1" ? 1 : 2;
@@ -93,16 +120,48 @@ bool ParseEvent(const std::vector<std::string>& words, InputScriptEvent& event, 
   if (device == "key") {
     if (count != 4) return Refuse(error, "'key' needs a name and down or up");
     if (!ParseKeyName(words[2], event.keyCode))
-      return Refuse(error, "unknown key '" + words[2] + "' (escape, enter, space, r)");
+      return Refuse(error, "unknown key '" + words[2] + "' (escape, enter, space, r, left, right, up, down, tab, backspace)");
     if (words[3] != "down" && words[3] != "up") return Refuse(error, "key action must be down or up");
     event.kind = words[3] == "down" ? InputScriptEvent::kKeyDown : InputScriptEvent::kKeyUp;
     return true;
   }
-  error = "unknown device '" + device + "' (pointer, pad, key)";
+  if (device == "shot") {
+    if (count != 3) return Refuse(error, "'shot' needs one file name");
+    event.kind = InputScriptEvent::kShot;
+    event.text = words[2];
+    return true;
+  }
+  error = "unknown device '" + device + "' (pointer, pad, key, shot)";
   return false;
 }
 
 }  // namespace
+
+void ApplyScriptedPadButton(GamepadState& pad, uint16_t buttonBit, bool down) {
+  struct Binding {
+    uint16_t bit;
+    bool GamepadState::*held;
+    bool GamepadState::*released;
+  };
+  static const Binding kBindings[] = {{kPadABit, &GamepadState::buttonA, &GamepadState::releasedA},
+                                      {kPadBBit, &GamepadState::buttonB, &GamepadState::releasedB},
+                                      {kPadXBit, &GamepadState::buttonX, &GamepadState::releasedX},
+                                      {kPadYBit, &GamepadState::buttonY, &GamepadState::releasedY},
+                                      {kPadStartBit, &GamepadState::start, nullptr},
+                                      {kPadBackBit, &GamepadState::back, nullptr},
+                                      {kPadLeftBit, &GamepadState::padLeft, nullptr},
+                                      {kPadRightBit, &GamepadState::padRight, nullptr},
+                                      {kPadUpBit, &GamepadState::padUp, nullptr},
+                                      {kPadDownBit, &GamepadState::padDown, nullptr},
+                                      {kPadLeftShoulderBit, &GamepadState::leftShoulder, nullptr},
+                                      {kPadRightShoulderBit, &GamepadState::rightShoulder, nullptr}};
+  for (const Binding& binding : kBindings) {
+    if (binding.bit != buttonBit) continue;
+    const bool wasHeld = pad.*binding.held;
+    pad.*binding.held = down;
+    if (binding.released && wasHeld && !down) pad.*binding.released = true;
+  }
+}
 
 bool ParseInputScript(const std::string& text, InputScript& script, int& errorLine, std::string& error) {
   script.events.clear();

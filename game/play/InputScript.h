@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,20 +12,42 @@
 //   F pointer down|move|up X Y    window pixels, origin top left
 //   F pad connect|disconnect
 //   F pad stick 1|2 X Y           -1..1 after the dead zone, y up
-//   F key NAME down|up            NAME: escape, enter, space, r
+//   F pad button NAME down|up     NAME: a, b, x, y, start, back, left, right, up, down, lb, rb
+//   F key NAME down|up            NAME: escape, enter, space, r, left, right, up, down, tab, backspace
+//   F shot FILE                   after frame F is drawn, write it as the PNG FILE
 struct InputScriptEvent {
-  enum Kind { kPointerDown, kPointerMove, kPointerUp, kPadConnect, kPadDisconnect, kPadStick, kKeyDown, kKeyUp };
+  enum Kind {
+    kPointerDown,
+    kPointerMove,
+    kPointerUp,
+    kPadConnect,
+    kPadDisconnect,
+    kPadStick,
+    kKeyDown,
+    kKeyUp,
+    kPadButtonDown,
+    kPadButtonUp,
+    kShot
+  };
   int frame = 0;
   Kind kind = kPointerDown;
   float x = 0.0f;
   float y = 0.0f;
   int stick = 1;    // kPadStick: 1 left, 2 right
   int keyCode = 0;  // kKeyDown, kKeyUp: the engine's key code
+  uint16_t padButton = 0;  // kPadButtonDown, kPadButtonUp: the button's GamepadButtonBit
+  std::string text;        // kShot: the picture's file name
 };
 
 struct InputScript {
   std::vector<InputScriptEvent> events;  // in frame order
 };
+
+struct GamepadState;
+
+// A scripted pad button goes down or up in pad; going up sets its "released"
+// flag (A, B, X, Y), which the reader clears after the frame.
+void ApplyScriptedPadButton(GamepadState& pad, uint16_t buttonBit, bool down);
 
 // Parses the whole text. On the first malformed line: false, with its number
 // (1-based) and what is wrong with it.

@@ -117,7 +117,6 @@ TEST(ProgramOptionsTest, AutomationOptionsAndTheirRefusals) {
       {{"voidglide", "--level", "0"}, "--level: not a level number: 0"},
       {{"voidglide", "--level", "10000"}, "--level: not a level number: 10000"},
       {{"voidglide", "--level", "1.1"}, "--level: not a level number: 1.1"},
-      {{"voidglide", "--input", "run.txt"}, "--input needs --level"},
       {{"voidglide", "--replay", "best.blob"}, "--replay needs --level"},
       {{"voidglide", "--level", "101", "--input", "a", "--replay", "b"}, "--input and --replay cannot be combined"},
   };

@@ -172,7 +172,6 @@ TEST_F(LevelPlayRunTest, RefusedAutomatedRunsExitWithTwoWithoutARun) {
       {"--level 909 --input '" + succeed + "'", "level 909 does not exist"},
       {"--level 102 --input '" + succeed + "'", "level 102 cannot be played"},
       {"--level 101 --replay '" + script + "'", "the replay is no valid recording"},
-      {"--input '" + script + "'", "--input needs --level"},
   };
   for (const auto& entry : cases) {
     const ProgramRunFolder::Result result = Play(entry.arguments);

@@ -68,8 +68,9 @@ TEST_F(ProgramSoundTest, TitlePagePlaysItsMusicAndItsButtonSounds) {
   std::ofstream(folder / "alsoft.conf") << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n"
                                            "frequency = 44100\n[wave]\nfile = "
                                         << output << "\n";
-  // The game runs until it is told to quit; the pointer hovers over the start
-  // button (at 0, -96 of the 1136 x 640 title page), then taps it. The run has
+  // The game runs until it is told to quit; by the time the pointer moves the
+  // camera has glided from the title page to world 1, and the pointer hovers
+  // over its play button (at 0, -236 of the 1136 x 640 page), then taps it. The run has
   // an X server of its own: no other test's window or pointer is on it.
   std::ofstream(folder / "listen.sh")
       << "cd '" << folder.string() << "'\n"
@@ -79,7 +80,7 @@ TEST_F(ProgramSoundTest, TitlePagePlaysItsMusicAndItsButtonSounds) {
       << "for i in $(seq 600); do grep -q 'OnTransitionFadeInFinished' log.txt 2>/dev/null && break; sleep 0.1; done\n"
       << "window=$(xdotool search --name '^Voidglide$' | head -n 1)\n"
       << "sleep 3\n"
-      << "xdotool mousemove --window \"$window\" 568 416\n"
+      << "xdotool mousemove --window \"$window\" 568 556\n"
       << "sleep 1\n"
       << "xdotool click 1\n"
       << "sleep 1.5\n"

@@ -88,8 +88,9 @@ TEST_F(StartSequenceTest, FirstStartPlaysTheIntroThenLaterStartsOpenTheTitlePage
   intro.Measure(kTitleLeft, kTitleTop, kTitleRight, kTitleBottom, mean, bright);
   EXPECT_GT(bright, 0.002) << "no title forming";
 
-  // Second start: straight from black to the title page, loaded on the worker.
-  ASSERT_EQ(Run("--windowed --res 1136 640 --frames 150 --fixed-dt 0.0166 --logs --screenshot title.png"), 0)
+  // Second start: straight from black to the title page, loaded on the worker;
+  // pictured as the fade-in ends, before the camera glides on to world 1.
+  ASSERT_EQ(Run("--windowed --res 1136 640 --frames 70 --fixed-dt 0.0166 --logs --screenshot title.png"), 0)
       << Errors();
   log = Log();
   ExpectNothingMissing(log);
@@ -137,7 +138,7 @@ TEST_F(StartSequenceTest, TitlePageFillsANarrowerWindow) {
   // A player who has seen the intro, in a 4:3 window: the widest visible area.
   ASSERT_EQ(Run("--windowed --res 640 480 --frames 1"), 0) << Errors();
   ASSERT_EQ(StoredIntro(), 1);
-  ASSERT_EQ(Run("--windowed --res 1024 768 --frames 120 --fixed-dt 0.0166 --logs --screenshot title.png"), 0)
+  ASSERT_EQ(Run("--windowed --res 1024 768 --frames 70 --fixed-dt 0.0166 --logs --screenshot title.png"), 0)
       << Errors();
   ExpectNothingMissing(Log());
   ScreenPicture title;
