@@ -8,6 +8,7 @@
 #include "app/SceneState.h"
 #include "app/StateTransition.h"
 #include "core/BaseSystem.h"
+#include "core/KeyValues.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/Platform.h"
@@ -18,6 +19,8 @@
 #include "game/IntroState.h"
 #include "game/play/GameplayState.h"
 #include "game/play/LevelCoverScreen.h"
+#include "game/replay/ReplayBlob.h"
+#include "game/replay/RunRecording.h"
 #include "online/LocalAchievementsBackend.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
@@ -56,7 +59,8 @@ void VoidglideGame::Init(const char* commandLine) {
   Game::Init(commandLine);
   g_frameClock.minDt = 0.001f;
   g_frameClock.maxDt = 1.0f / 15.0f;
-  // 9. The analytics client starts here with the stored user id.
+  // 9. The online services' addresses, then the analytics client with the stored user id.
+  ConnectOnlineServices();
   // 10-11.
   transition = new StateTransition(*this, services.FadeVisuals());
   activityStamp = 0;
@@ -77,6 +81,27 @@ void VoidglideGame::Init(const char* commandLine) {
   platform.SetCursorById(Platform::kArrowCursor);
   // 18.
   startTimeMs = MicrosecondsSince1970() / 1000;
+}
+
+void VoidglideGame::ConnectOnlineServices() {
+  OnlineSettings settings;
+  settings.ApplyDataFile(fileSystem);
+  settings.Apply(serverClient.UserStore().Tree()->FindPath("config"));
+  if (!options.serverUrl.empty() && !settings.ApplyServer(options.serverUrl))
+    Log(kLogNet, kLogWarning, "--server: '%s' is no http or https address; the stored addresses stay\n",
+        options.serverUrl.c_str());
+  serverClient.SetSettings(settings);
+  serverClient.SetReplayCheck([](int, const std::vector<uint8_t>& blob) {
+    RunRecording recording;
+    return DecodeReplay(blob, recording);
+  });
+  serverClient.SetReplayPlayer([this](int level, const std::vector<uint8_t>& blob, const char* name) {
+    if (!gameplay || !gameplay->StartReplay(level, blob, name)) return false;
+    StatePush(gameplay, true, true);
+    replayStarted = true;
+    return true;
+  });
+  analytics.Configure(settings.collector, settings.trackingId, serverClient.UserStore().Tree()->GetString("config/uid"));
 }
 
 void VoidglideGame::RegisterStates() {
@@ -153,6 +178,7 @@ bool VoidglideGame::StartAutomatedLevel() {
     fprintf(stderr, "voidglide: level %d does not exist (no template '%s')\n", level, name);
     return false;
   }
+  if (automatedRun.watchBest) return true;  // the board is fetched first (WatchBestStep)
   if (automatedRun.watchReplay) {
     if (!gameplay->StartReplay(level, automatedRun.replayBlob, "REPLAY")) {
       Log(kLogGame, kLogError, "The replay is no valid recording\n");
@@ -170,7 +196,43 @@ bool VoidglideGame::StartAutomatedLevel() {
 void VoidglideGame::OnRunOutcome(const RunOutcome& outcome) {
   if (!automatedRun.quitAfterFirstOutcome || outcome.kind == RunOutcome::kRestarted) return;
   exitCode = outcome.kind == RunOutcome::kSucceeded ? kExitSucceeded : kExitFailed;
-  quit = true;
+  if (quitRequestedAt < 0.0) quitRequestedAt = MillisecondsSinceStart() / 1000.0;
+}
+
+void VoidglideGame::QuitWhenSynced() {
+  constexpr double kGraceSeconds = 20.0;
+  if (quitRequestedAt < 0.0 || quit) return;
+  if (!serverClient.SyncPending() || MillisecondsSinceStart() / 1000.0 - quitRequestedAt > kGraceSeconds) quit = true;
+}
+
+void VoidglideGame::WatchBestStep() {
+  constexpr double kBoardWaitSeconds = 20.0;
+  if (!automatedRun.watchBest || quit) return;
+  if (watchBestStarted) {
+    if (!replayStarted && !serverClient.WatchPending()) {
+      fprintf(stderr, "voidglide: the fastest run of level %d could not be watched\n", automatedRun.level);
+      exitCode = kExitFailed;
+      quit = true;
+    }
+    return;
+  }
+  const int level = automatedRun.level;
+  // The first look starts a fetch; the board counts once this run fetched it.
+  const CKeyValues* board = serverClient.GetGlobalLeaderboard(level, !serverClient.BoardFetchedThisRun());
+  const CKeyValues* best = board && serverClient.BoardFetchedThisRun() ? board->FindPath("scores") : nullptr;
+  best = best ? best->FirstChild() : nullptr;
+  if (best) {
+    printf("board: level %d place 1 '%s' %d ms\n", level, best->GetString("name", ""), best->GetInt("time", 0));
+    fflush(stdout);
+    watchBestStarted = true;
+    serverClient.WatchReplay(best);
+    return;
+  }
+  if (MillisecondsSinceStart() / 1000.0 > kBoardWaitSeconds || (board && serverClient.BoardFetchedThisRun())) {
+    fprintf(stderr, "voidglide: no run on the global board of level %d\n", level);
+    exitCode = kExitFailed;
+    quit = true;
+  }
 }
 
 void VoidglideGame::Shutdown() {
@@ -195,8 +257,11 @@ void VoidglideGame::Update() {
   // stores that changed (HTTP, analytics and Steam join here).
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
   if (achievements) achievements->RunCallbacks();
+  analytics.Update();
   PollGamepads();
   RefuseUnplayableAutomatedLevel();
+  WatchBestStep();
+  QuitWhenSynced();
 }
 
 void VoidglideGame::RefuseUnplayableAutomatedLevel() {

@@ -438,6 +438,18 @@ void ServerClient::OnBoard(void* user, const HttpResponse* response, intptr_t ex
   board->AddChild(scores);
   self->cacheStore.MarkModified();
   slot.Succeeded();
+  ++self->boardsFetched;
+}
+
+bool ServerClient::SyncPending() const {
+  if (!http.Idle()) return true;
+  const CKeyValues* tree = userStore.Tree();
+  if (!UserId() || !tree->GetString("config/secret")) return !warnedPlainRegistration && registration.Failures() == 0;
+  if (tree->GetInt("me/sync", 0) != 0 && profile.Failures() == 0) return true;
+  const CKeyValues* levels = tree->FindPath("level");
+  for (const CKeyValues* level = levels ? levels->FirstChild() : nullptr; level; level = level->Next())
+    if (level->GetInt("sync", 0) >= 1) return upload.Failures() == 0;
+  return false;
 }
 
 int ServerClient::FriendsRank(int level, int timeMs) const {

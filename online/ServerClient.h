@@ -112,6 +112,11 @@ class ServerClient {
   std::unique_ptr<HttpRequest> BuildSignedRequest(int method, const char* path, const std::string& query);
   // No request queued or in flight.
   bool NetworkIdle() const { return http.Idle(); }
+  // A request is on its way, or registration, profile or an upload is still
+  // to be tried for the first time since its last success.
+  bool SyncPending() const;
+  bool WatchPending() const { return watchPending; }
+  bool BoardFetchedThisRun() const { return boardsFetched > 0; }
   const RequestSlot& RegistrationSlot() const { return registration; }
   const RequestSlot& UploadSlot() const { return upload; }
 
@@ -166,6 +171,7 @@ class ServerClient {
   RequestSlot globalBoards;   // its pending flag is shared by both kinds of board
   RequestSlot friendsBoards;
   bool boardPending = false;
+  int boardsFetched = 0;
   bool warnedPlainRegistration = false;
   std::string profileSent;  // the profile query in flight
   int uploadUpdates = 0;    // "updated" of the level in flight

@@ -9,7 +9,7 @@
 #include "engine/scene/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/flight/AnimTarget.h"
-#include "game/play/RunTimeText.h"
+#include "core/TextFunctions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/play/RunTimeText.h"
+#include "core/TextFunctions.h"
 
 TEST(CameraFollowTest, TheCameraSettlesAheadOfTheCraftAndZoomsOutWithSpeed) {
   const struct {

@@ -24,7 +24,7 @@
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
 #include "game/VoidglideGame.h"
-#include "game/play/RunTimeText.h"
+#include "core/TextFunctions.h"
 #include "game/replay/GhostList.h"
 #include "online/AchievementsMgr.h"
 #include "platform/HeadlessPlatform.h"
