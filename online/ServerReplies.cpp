@@ -88,6 +88,7 @@ CKeyValues* ServerReplies::ParseBoard(const std::vector<uint8_t>& body) {
   auto* scores = new CKeyValues("scores");
   scores->SetArray();
   int kept = 0;
+  const bool listsEntries = root->FirstChild() != nullptr;
   for (const CKeyValues* entry = root->FirstChild(); entry && kept < kMaxBoardEntries; entry = entry->Next()) {
     CKeyValues* clean = SanitizedEntry(entry);
     if (!clean) continue;
@@ -95,5 +96,10 @@ CKeyValues* ServerReplies::ParseBoard(const std::vector<uint8_t>& body) {
     ++kept;
   }
   CKeyValues::Destroy(root);
+  // Entries of which none is usable are a broken answer, not an empty board.
+  if (listsEntries && kept == 0) {
+    CKeyValues::Destroy(scores);
+    return nullptr;
+  }
   return scores;
 }

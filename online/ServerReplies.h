@@ -24,8 +24,8 @@ class ServerReplies {
   // are the entries) that are objects with a valid "uid", a "name" string, and
   // Int "ts", "level" and "time" (time > 0); the names keep only the allowed
   // characters and at most kMaxNameBytes bytes; at most kMaxBoardEntries, in
-  // order. Returns a new Array node (its entries may be none), or none when the
-  // body is no JSON container.
+  // order. Returns a new Array node "scores" (empty for an empty list), or none
+  // when the body is no JSON container or lists entries of which none is usable.
   static CKeyValues* ParseBoard(const std::vector<uint8_t>& body);
 
   static bool IsValidUserId(const char* uid);

@@ -1,0 +1,69 @@
+#include "online/HttpService.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/online/OnlineTestSupport.h"
+#include "tests/server/ServerTestSupport.h"
+
+namespace {
+
+struct Completion {
+  intptr_t extra = 0;
+  bool answered = false;
+  int status = 0;
+  std::string contentType;
+};
+
+void Record(void* user, const HttpResponse* response, intptr_t extra) {
+  auto* completions = static_cast<std::vector<Completion>*>(user);
+  Completion done;
+  done.extra = extra;
+  done.answered = response != nullptr;
+  if (response) {
+    done.status = response->status;
+    done.contentType = response->Header("Content-Type");
+  }
+  completions->push_back(done);
+}
+
+}  // namespace
+
+TEST(HttpServiceTest, QueuedRequestsRunInOrderEachWithItsOwnCallback) {
+  ServerTestFolder folder;
+  RunningServer server(folder);
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.port);
+  HttpService http;
+  std::vector<Completion> completions;
+  http.Enqueue(HttpService::CreateRequest(HttpRequest::kGet, "%s/global/1/%d.json", base.c_str(), kOpenLevel), 7,
+               &completions, &Record);
+  http.Enqueue(HttpService::CreateRequest(HttpRequest::kGet, "%s/no/such/thing", base.c_str()), 8, &completions,
+               &Record);
+  http.Enqueue(HttpService::CreateRequest(HttpRequest::kGet, "http://127.0.0.1:%d/uid", ClosedLoopbackPort()), 9,
+               &completions, &Record);
+  EXPECT_EQ(http.QueuedCount(), 3u);
+  ASSERT_TRUE(StepUntil([&] { http.Update(); }, [&] { return completions.size() == 3; }));
+  EXPECT_TRUE(http.Idle());
+  EXPECT_EQ(completions[0].extra, 7);
+  EXPECT_EQ(completions[0].status, 200);
+  EXPECT_EQ(completions[0].contentType, "application/json");
+  EXPECT_EQ(completions[1].extra, 8);
+  EXPECT_TRUE(completions[1].answered);
+  EXPECT_EQ(completions[1].status, 404);
+  EXPECT_EQ(completions[2].extra, 9);
+  EXPECT_FALSE(completions[2].answered);
+}
+
+TEST(HttpServiceTest, AUrlLongerThanItsBufferIsNotSent) {
+  const std::string path(HttpRequest::kMaxUrlLength, 'a');
+  EXPECT_EQ(HttpService::CreateRequest(HttpRequest::kGet, "http://127.0.0.1/%s", path.c_str()), nullptr);
+  const std::string fits(HttpRequest::kMaxUrlLength - strlen("http://127.0.0.1/"), 'a');
+  EXPECT_NE(HttpService::CreateRequest(HttpRequest::kGet, "http://127.0.0.1/%s", fits.c_str()), nullptr);
+}
+
+TEST(HttpServiceTest, LoggedUrlsLeaveOutTheQuery) {
+  EXPECT_EQ(HttpService::UrlForLog("http://h:1/users/update?uid=a&sig=0123"), "http://h:1/users/update");
+  EXPECT_EQ(HttpService::UrlForLog("https://h/p#frag?x"), "https://h/p");
+}
