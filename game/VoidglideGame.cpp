@@ -36,6 +36,7 @@ VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSys
 VoidglideGame::~VoidglideGame() {
   if (g_achievementsMgr == achievements.get()) g_achievementsMgr = nullptr;
   if (g_serverClient == &serverClient) g_serverClient = nullptr;
+  if (g_friendPictures == friendPictures.get()) g_friendPictures = nullptr;
 }
 
 void VoidglideGame::Init(const char* commandLine) {
@@ -102,6 +103,9 @@ void VoidglideGame::ConnectOnlineServices() {
     return true;
   });
   analytics.Configure(settings.collector, settings.trackingId, serverClient.UserStore().Tree()->GetString("config/uid"));
+  friendPictures = std::make_unique<FriendPictureCache>(fileSystem, folders.keyPath);
+  friendPictures->SetServiceUrl(settings.pictures);
+  g_friendPictures = friendPictures.get();
 }
 
 void VoidglideGame::RegisterStates() {
@@ -240,6 +244,8 @@ void VoidglideGame::Shutdown() {
   Game::Shutdown();
   if (g_achievementsMgr == achievements.get()) g_achievementsMgr = nullptr;
   achievements.reset();
+  if (g_friendPictures == friendPictures.get()) g_friendPictures = nullptr;
+  friendPictures.reset();  // saves "fb.cache" when it changed
   SetTextLocalizer(nullptr);
   languageTable.Clear();
   services.ShutdownAfterStates();
@@ -258,6 +264,7 @@ void VoidglideGame::Update() {
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
   if (achievements) achievements->RunCallbacks();
   analytics.Update();
+  if (friendPictures) friendPictures->Update();
   PollGamepads();
   RefuseUnplayableAutomatedLevel();
   WatchBestStep();

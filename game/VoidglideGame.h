@@ -13,6 +13,7 @@
 #include "game/play/AutomatedRun.h"
 #include "online/AchievementsMgr.h"
 #include "online/Analytics.h"
+#include "online/FriendPictureCache.h"
 #include "online/ServerClient.h"
 
 class FileSystem;
@@ -100,6 +101,7 @@ class VoidglideGame : public Game {
   ServerClient serverClient;
   UserStoreConfig config{serverClient};
   Analytics analytics;
+  std::unique_ptr<FriendPictureCache> friendPictures;
   double quitRequestedAt = -1.0;  // seconds since start; below 0 while no quit waits
   bool watchBestStarted = false;
   bool replayStarted = false;

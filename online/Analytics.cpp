@@ -14,6 +14,7 @@ void Analytics::Configure(const std::string& collectorUrl, const std::string& tr
   AppendQueryParam(baseQuery, "an", kAppName);
   AppendQueryParam(baseQuery, "av", kAppVersion);
   baseQuery += "&";
+  pacing.Succeeded();  // a new address is tried at once
 }
 
 int64_t Analytics::NowMs() const {
@@ -57,7 +58,7 @@ void Analytics::Queue(std::string payload) {
 // hit with its queue time; it leaves the queue once any answer came back.
 void Analytics::Update() {
   http.Update();
-  if (queue.empty() || sending || !http.Idle()) return;
+  if (queue.empty() || sending || !http.Idle() || !pacing.CanStart(NowMs() / 1000)) return;
   const auto& [key, payload] = *queue.begin();
   int64_t queueTime = NowMs() - key.first;
   if (queueTime < 0) queueTime = 0;
@@ -75,5 +76,7 @@ void Analytics::Update() {
 void Analytics::OnSent(void* user, const HttpResponse* response, intptr_t) {
   auto* self = static_cast<Analytics*>(user);
   self->sending = false;
-  if (response && !self->queue.empty()) self->queue.erase(self->queue.begin());
+  if (!response) return self->pacing.Failed(self->NowMs() / 1000);
+  self->pacing.Succeeded();
+  if (!self->queue.empty()) self->queue.erase(self->queue.begin());
 }

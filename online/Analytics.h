@@ -7,11 +7,14 @@
 #include <utility>
 
 #include "online/HttpService.h"
+#include "online/RequestSlot.h"
 
 // Screen views, events and timings for the analytics collector. Hits are
 // queued with their creation time and sent one at a time, oldest first, with
 // their queue time ("qt"), so nothing is lost while the network is down.
-// The queue lives in memory only.
+// After a transport failure the next try waits (1, 2, 4 ... s, at most an
+// hour), so an absent collector costs neither a connection nor a log line
+// every frame. The queue lives in memory only.
 class Analytics {
  public:
   using Clock = std::function<int64_t()>;  // milliseconds since the epoch
@@ -49,4 +52,5 @@ class Analytics {
   std::map<HitKey, std::string> queue;
   uint64_t sequence = 0;
   bool sending = false;
+  RequestSlot pacing;  // seconds since the epoch
 };

@@ -7,6 +7,7 @@
 
 #include "tests/online/OnlineTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -31,10 +32,12 @@ TEST(AnalyticsTest, HitsQueuedOfflineAreSentOldestFirstWithTheirQueueTime) {
     analytics.Event("level", "0101", ("try " + std::to_string(hit) + "&x=y").c_str());
     nowMs += hit == 1 ? 0 : 5;
   }
-  // Long enough for several refused connections.
+  // Long enough for several refused connections; the clock stands still, so one is tried.
+  LogCapture log;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
   StepUntil([&] { analytics.Update(); }, [&] { return std::chrono::steady_clock::now() > until; });
   EXPECT_EQ(analytics.QueuedHits(), 10u) << "a transport failure keeps the hit";
+  EXPECT_EQ(log.CountContaining("Req: GET"), 1);
 
   analytics.Configure(Collector(server.port), "VG-TEST", "pilot-7");
   nowMs += 1000;
