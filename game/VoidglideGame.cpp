@@ -74,6 +74,11 @@ void VoidglideGame::Init(const char* commandLine) {
   // 16. The achievements layer; on this platform its service is the local one.
   achievements = std::make_unique<AchievementsMgr>(std::make_unique<LocalAchievementsBackend>(fileSystem));
   g_achievementsMgr = achievements.get();
+  // The platform id and friends key the friends boards; its name is the default display name.
+  if (const char* playerId = achievements->GetPlayerId()) serverClient.SetSteamId(playerId, achievements->GetPlayerName());
+  std::vector<std::string> friendIds;
+  achievements->GetFriendIds(friendIds);
+  serverClient.SetFriendIds(std::move(friendIds));
   achievements->SetUnlockNotice([this](const char* name) {
     if (gameplay) gameplay->ShowAchievementNotice(name);
   });
@@ -91,6 +96,7 @@ void VoidglideGame::ConnectOnlineServices() {
   if (!options.serverUrl.empty() && !settings.ApplyServer(options.serverUrl))
     Log(kLogNet, kLogWarning, "--server: '%s' is no http or https address; the stored addresses stay\n",
         options.serverUrl.c_str());
+  settings.WarnAboutPlainHttp();
   serverClient.SetSettings(settings);
   serverClient.SetReplayCheck([](int, const std::vector<uint8_t>& blob) {
     RunRecording recording;
@@ -198,9 +204,28 @@ bool VoidglideGame::StartAutomatedLevel() {
 }
 
 void VoidglideGame::OnRunOutcome(const RunOutcome& outcome) {
+  ReportRunOutcome(outcome);
   if (!automatedRun.quitAfterFirstOutcome || outcome.kind == RunOutcome::kRestarted) return;
   exitCode = outcome.kind == RunOutcome::kSucceeded ? kExitSucceeded : kExitFailed;
   if (quitRequestedAt < 0.0) quitRequestedAt = MillisecondsSinceStart() / 1000.0;
+}
+
+// The run's events and timings for the analytics collector.
+void VoidglideGame::ReportRunOutcome(const RunOutcome& outcome) {
+  char level[16];
+  snprintf(level, sizeof(level), "%04d", outcome.level);
+  if (outcome.replay) {
+    analytics.Event("level", level, "replay");
+    return;
+  }
+  static const char* const kActions[] = {"succeeded", "failed", "restarts"};
+  analytics.Event("level", level, kActions[outcome.kind]);
+  if (outcome.kind != RunOutcome::kSucceeded) return;
+  char category[24];
+  snprintf(category, sizeof(category), "level_%04d", outcome.level);
+  analytics.Timing(category, "time", outcome.timeMs);
+  if (serverClient.UserStore().Tree()->GetInt(FormatPath("level/%d/best_time", outcome.level), 0) == outcome.timeMs)
+    analytics.Timing(category, "best", outcome.timeMs);
 }
 
 void VoidglideGame::QuitWhenSynced() {

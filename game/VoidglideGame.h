@@ -86,6 +86,7 @@ class VoidglideGame : public Game {
   // Starts the automated run's level; false (logged, exit code 2) when it cannot be played.
   bool StartAutomatedLevel();
   void OnRunOutcome(const RunOutcome& outcome);
+  void ReportRunOutcome(const RunOutcome& outcome);
   void RefuseUnplayableAutomatedLevel();
   void PollGamepads();
   void ConnectOnlineServices();

@@ -82,15 +82,21 @@ const char* FriendPictureCache::PictureExtension(const std::vector<uint8_t>& byt
   return nullptr;
 }
 
+bool FriendPictureCache::DecodePicture(const std::vector<uint8_t>& bytes, DecodedImage& image) {
+  const char* extension = PictureExtension(bytes);
+  if (!extension) return false;
+  const char* name = strcmp(extension, ".png") == 0 ? "picture.png" : "picture.jpg";
+  return strcmp(extension, ".png") == 0 ? DecodePng(bytes.data(), bytes.size(), name, image)
+                                        : DecodeJpeg(bytes.data(), bytes.size(), name, image);
+}
+
 bool FriendPictureCache::CreateSprite(const char* spriteName, const std::vector<uint8_t>& bytes) {
   ResourceRegistry& registry = ResourceRegistry::Instance();
   const char* extension = PictureExtension(bytes);
   if (!extension || !registry.Textures() || !registry.Sprites()) return false;
   const std::string fileName = std::string(spriteName) + extension;
   DecodedImage image;
-  const bool decoded = strcmp(extension, ".png") == 0 ? DecodePng(bytes.data(), bytes.size(), fileName.c_str(), image)
-                                                     : DecodeJpeg(bytes.data(), bytes.size(), fileName.c_str(), image);
-  if (!decoded) return false;
+  if (!DecodePicture(bytes, image)) return false;
   CResourceTexture* texture = registry.Textures()->FindOrCreateTyped(fileName.c_str());
   CResourceSprite* sprite = registry.Sprites()->FindOrCreateTyped(spriteName);
   if (!texture || !sprite) return false;

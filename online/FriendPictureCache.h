@@ -12,6 +12,7 @@
 
 class CKeyValues;
 class FileSystem;
+struct DecodedImage;
 
 // Friends' pictures for the boards, from the picture service. The cache
 // store "fb.cache" (cache folder) holds per friend id "friends/data/<id>":
@@ -60,6 +61,8 @@ class FriendPictureCache {
 
   // ".jpg" or ".png" after the bytes' signature; none for anything else.
   static const char* PictureExtension(const std::vector<uint8_t>& bytes);
+  // Decodes a JPEG or PNG held in memory, by its bytes' signature; false for anything else.
+  static bool DecodePicture(const std::vector<uint8_t>& bytes, DecodedImage& image);
   // Decodes a JPEG or PNG held in memory into the texture and sprite named
   // spriteName (replacing their pixels); false when it is neither or broken.
   static bool CreateSprite(const char* spriteName, const std::vector<uint8_t>& bytes);

@@ -82,6 +82,20 @@ void OnlineSettings::ApplyDataFile(FileSystem& fileSystem) {
   CKeyValues::Destroy(root);
 }
 
+void OnlineSettings::WarnAboutPlainHttp() const {
+  const struct {
+    const char* service;
+    const std::string& url;
+  } services[] = {{"game server", gameServer},
+                  {"replay data server", dataServer},
+                  {"analytics collector", collector},
+                  {"picture service", pictures}};
+  for (const auto& service : services)
+    if (IsPlainHttp(service.url))
+      Log(kLogNet, kLogWarning, "OnlineSettings: the %s '%s' is plain http: its traffic is not encrypted\n",
+          service.service, service.url.c_str());
+}
+
 bool OnlineSettings::ApplyServer(const std::string& url) {
   if (!IsServiceUrl(url)) return false;
   const std::string base = WithoutTrailingSlash(url);

@@ -28,6 +28,9 @@ struct OnlineSettings {
   // when URL is no http or https address.
   bool ApplyServer(const std::string& url);
 
+  // One warning line for each address that is plain http (its traffic is not encrypted).
+  void WarnAboutPlainHttp() const;
+
   // An http:// or https:// address with a host; a trailing "/" is dropped.
   static bool IsServiceUrl(const std::string& url);
   static bool IsPlainHttp(const std::string& url);

@@ -205,17 +205,7 @@ const char* ServerClient::UserId() const {
   return ServerReplies::IsValidUserId(uid) ? uid : nullptr;
 }
 
-void ServerClient::SetSettings(const OnlineSettings& newSettings) {
-  settings = newSettings;
-  const struct {
-    const char* service;
-    const std::string& url;
-  } services[] = {{"game server", settings.gameServer}, {"replay data server", settings.dataServer}};
-  for (const auto& service : services)
-    if (OnlineSettings::IsPlainHttp(service.url))
-      Log(kLogNet, kLogWarning, "ServerClient: the %s '%s' is plain http: its traffic is not encrypted\n",
-          service.service, service.url.c_str());
-}
+void ServerClient::SetSettings(const OnlineSettings& newSettings) { settings = newSettings; }
 
 const char* ServerClient::GetName() const { return userStore.Tree()->GetString("me/name", "Anonymous"); }
 

@@ -79,7 +79,7 @@ class ServerClient {
   // (the old best and its blob stay together) and false is returned.
   bool SaveBest(int level, int timeMs, int distance, const std::vector<uint8_t>& blob);
 
-  // The service addresses; plain http addresses are logged once as such.
+  // The game server's and the replay data server's addresses.
   void SetSettings(const OnlineSettings& newSettings);
   const OnlineSettings& Settings() const { return settings; }
   void SetClock(Clock newClock) { clock = std::move(newClock); }
