@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VG_FUZZ_CHECK(scores->ChildCount() <= ServerReplies::kMaxBoardEntries);
   for (const CKeyValues* entry = scores->FirstChild(); entry; entry = entry->Next()) CheckEntry(entry);
   std::string json;
+  scores->SetKey(nullptr);  // written as a bare list, as the server sends it
   CKeyValues::WriteJson(json, scores, true);
   CKeyValues* again = ServerReplies::ParseBoard(std::vector<uint8_t>(json.begin(), json.end()));
   VG_FUZZ_CHECK(again && again->ChildCount() == scores->ChildCount());
