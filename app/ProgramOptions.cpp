@@ -87,6 +87,8 @@ ProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
       options.headless = true;
     } else if (strcmp(token, "--stats") == 0) {
       options.stats = true;
+    } else if (strcmp(token, "--debug-draw") == 0) {
+      options.debugDraw = true;
     } else if (strcmp(token, "--version") == 0) {
       options.showVersion = true;
     } else if (strcmp(token, "--help") == 0 || strcmp(token, "-h") == 0) {
@@ -119,6 +121,7 @@ const char* ProgramUsage() {
          "  --watch-best          watch the fastest run of the level's global board (needs --level)\n"
          "  --server URL          use the game server at URL for this run\n"
          "  --stats               log the renderer's per-frame counters once per second\n"
+         "  --debug-draw          draw axes, bounds, shapes and widget areas over the frame\n"
          "  --version             print the version and exit\n"
          "  --help                print this list and exit\n";
 }

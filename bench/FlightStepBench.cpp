@@ -6,9 +6,8 @@
 
 #include <cmath>
 
-#include "app/SceneTemplateSource.h"
 #include "engine/animation/PropertyController.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "game/GameClasses.h"
 #include "game/flight/EntityPointAttractor.h"
 #include "game/flight/EntityPointBlackHole.h"
@@ -20,6 +19,7 @@
 #include "game/flight/EntityZoneWall.h"
 #include "game/flight/EntityZoneWind.h"
 #include "game/flight/FlightRun.h"
+#include "tests/support/InCodeTemplates.h"
 
 namespace {
 
@@ -34,12 +34,8 @@ CEntityScene* SceneWithTimeline() {
 }
 
 // The craft and the touch marker, shaped like the data's.
-class BenchTemplates : public SceneTemplateSource {
+class BenchTemplates : public InCodeTemplates {
  public:
-  void Load(const char*) override {}
-  void Unload(const char*) override {}
-  void Upload(const char*) override {}
-  void Unupload(const char*) override {}
   CEntity* Instantiate(const char*) override {
     CEntityScene* craft = SceneWithTimeline();
     for (const char* name : {"beam", "glow", "velocity"}) {

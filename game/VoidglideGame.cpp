@@ -52,7 +52,7 @@ void VoidglideGame::Init(const char* commandLine) {
   // Resources read their files through the game's file system.
   ResourceRegistry::Instance().SetFileSystem(&fileSystem);
   services.Start(platform.HasGraphicsContext());
-  SetFrameRenderer(services.FrameDrawer(), &services.RenderTarget());
+  SetFrameRenderer(services.FrameDrawer(), &services.Frame());
   // 6. The language tables.
   languageTable.LoadLanguageFiles(fileSystem);
   SetTextLocalizer(&languageTable);  // text entities showing "#" keys look them up here
@@ -62,14 +62,12 @@ void VoidglideGame::Init(const char* commandLine) {
   g_frameClock.maxDt = 1.0f / 15.0f;
   // 9. The online services' addresses, then the analytics client with the stored user id.
   ConnectOnlineServices();
-  // 10-11.
-  transition = new StateTransition(*this, services.FadeVisuals());
+  // 10-11. The state transition with its fade visuals.
+  SetTransition(std::make_unique<StateTransition>(*this, services.FadeVisuals()));
   activityStamp = 0;
-  // 12. States. The menus and the gameplay show their templates until their own
-  // behaviour lands.
+  // 12. The states.
   RegisterStates();
-  // 13. Sound and music volumes and the menu music start here.
-  // 14-15.
+  // 14-15. The black screen, then the intro or the title page.
   StartFirstState();
   // 16. The achievements layer; on this platform its service is the local one.
   achievements = std::make_unique<AchievementsMgr>(std::make_unique<LocalAchievementsBackend>(fileSystem));
@@ -82,10 +80,10 @@ void VoidglideGame::Init(const char* commandLine) {
   achievements->SetUnlockNotice([this](const char* name) {
     if (gameplay) gameplay->ShowAchievementNotice(name);
   });
-  // 17.
+  // 17. The window appears with the arrow cursor.
   platform.Show();
   platform.SetCursorById(Platform::kArrowCursor);
-  // 18.
+  // 18. The moment the session started.
   startTimeMs = MicrosecondsSince1970() / 1000;
 }
 
@@ -161,7 +159,7 @@ void VoidglideGame::StartFirstState() {
   // An automated run starts its level over the menu, where leaving the level goes.
   const bool automated = automatedRun.level != 0;
   GameState* first = FindState(automated ? "menu" : "black");
-  stateStack.Append(first);
+  PushState(first);
   first->Load();
   first->OnEnter();
   first->OnEntered();
@@ -281,11 +279,11 @@ void VoidglideGame::Shutdown() {
 void VoidglideGame::Update() {
   // Between frames, before the states run: edited data files are reloaded here,
   // except while the background loader's worker reads resources.
-  services.SetResourceRescanSuspended(transition && transition->IsLoading());
+  services.SetResourceRescanSuspended(Transition() && Transition()->IsLoading());
   services.RescanResources(g_frameClock.dt);
   Game::Update();
   // The online services' per-frame work: the game-server client saves the
-  // stores that changed (HTTP, analytics and Steam join here).
+  // stores that changed.
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
   if (achievements) achievements->RunCallbacks();
   analytics.Update();
@@ -347,10 +345,6 @@ void VoidglideGame::PlayGame() {
     return;
   }
   StatePush(gameplay, true, true);
-  // The gameplay playlist starts here unless the music is off.
 }
 
-void VoidglideGame::BackToMenu() {
-  StatePop(true, true);
-  // The menu playlist starts here unless the music is off.
-}
+void VoidglideGame::BackToMenu() { StatePop(true, true); }

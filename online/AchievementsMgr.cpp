@@ -7,7 +7,7 @@
 
 #include "core/KeyValues.h"
 #include "core/LogSystem.h"
-#include "online/DisplayNameFilter.h"
+#include "core/TextFunctions.h"
 
 AchievementsMgr* g_achievementsMgr = nullptr;
 
@@ -99,7 +99,7 @@ const CKeyValues* AchievementsMgr::GetFriendNames() {
   friendNames->ClearChildren();
   if (!EnsureConnected()) return friendNames;
   for (const FriendEntry& entry : backend->Friends())
-    friendNames->SetStringAt(DecimalText(entry.id).c_str(), FilterDisplayName(entry.name.c_str()).c_str());
+    friendNames->SetStringAt(DecimalText(entry.id).c_str(), KeepNameCharacters(entry.name).c_str());
   return friendNames;
 }
 

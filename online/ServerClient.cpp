@@ -8,7 +8,6 @@
 #include "core/LogSystem.h"
 #include "core/TextFunctions.h"
 #include "engine/filesystem/FileSystem.h"
-#include "online/DisplayNameFilter.h"
 #include "online/ReplayArchive.h"
 #include "online/ServerReplies.h"
 
@@ -226,7 +225,7 @@ void ServerClient::SetSteamId(const char* sid, const char* platformName) {
     userStore.MarkModified();
   }
   const char* name = tree->GetString("me/name");
-  if (platformName && (!name || strcmp(name, "Anonymous") == 0)) SetName(FilterDisplayName(platformName).c_str());
+  if (platformName && (!name || strcmp(name, "Anonymous") == 0)) SetName(KeepNameCharacters(platformName).c_str());
 }
 
 // 1. Path, "?" and query (each within its bound). 2. "&sig=" and the

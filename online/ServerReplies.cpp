@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/KeyValues.h"
-#include "online/DisplayNameFilter.h"
+#include "core/TextFunctions.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ CKeyValues* ServerReplies::SanitizedEntry(const CKeyValues* entry) {
     if (!number || number->Type() != KeyValueType::Int) return nullptr;
   if (!IsValidUserId(uid) || !name || time->IntValue() <= 0 || ts->IntValue() < 0 || level->IntValue() < 0)
     return nullptr;
-  std::string shownName = FilterDisplayName(name);
+  std::string shownName = KeepNameCharacters(name);
   if (shownName.size() > kMaxNameBytes) shownName.resize(kMaxNameBytes);
   auto* kept = new CKeyValues();
   kept->SetStringAt("uid", uid);

@@ -155,6 +155,6 @@ void CPropertyController::Update(float dt) {
     m_target = false;
     m_paused = true;
   }
-  // 7.
+  // 7. The tracks write their values at the new time.
   ApplyTracks();
 }

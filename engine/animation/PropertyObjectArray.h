@@ -5,7 +5,7 @@
 #include "core/GrowableArray.h"
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/MetaMgr.h"
-#include "engine/resources/PropertyArray.h"
+#include "core/reflection/PropertyArray.h"
 
 // Kind 9 over a list of reflected objects of class T held by value in their owner
 // (a controller's tracks and events). Templates give one block per element with the

@@ -25,7 +25,9 @@ void CEntityParticleAnimate::Start() {
   m_animationFrames = ClampProperty(this, "m_animationFrames", m_animationFrames, 1, kMaxGrid);
 }
 
-uint32_t CEntityParticleAnimate::Sets() const { return static_cast<uint32_t>(std::clamp(m_animationSets, 1, kMaxGrid)); }
+uint32_t CEntityParticleAnimate::Sets() const {
+  return static_cast<uint32_t>(std::clamp(m_animationSets, 1, kMaxGrid));
+}
 uint32_t CEntityParticleAnimate::Frames() const {
   return static_cast<uint32_t>(std::clamp(m_animationFrames, 1, kMaxGrid));
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "core/ConVars.h"
 #include "core/Random.h"
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
@@ -13,6 +14,8 @@
 #include "engine/particles/EntityParticleModifier.h"
 #include "engine/particles/ParticleDrawing.h"
 #include "engine/render/BlendMode.h"
+#include "engine/render/DebugDrawSink.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/VertexFormat.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/scene/BoundsRect.h"
@@ -29,10 +32,10 @@ constexpr float kDegreesToRadians = kPi / 180.0f;
 const char* const kSpawnTypeLabels[] = {"Normal", "Super"};
 const char* const kSpawnShapeLabels[] = {"Box", "Elipse", "Ring"};
 const char* const kVelocityDirLabels[] = {"Fixed", "Outer"};
-const char* const kColorNames[CEntityParticleEmitter::kOverLifePoints] = {
-    "m_colorOverLife[0]", "m_colorOverLife[1]", "m_colorOverLife[2]", "m_colorOverLife[3]"};
-const char* const kSizeNames[CEntityParticleEmitter::kOverLifePoints] = {
-    "m_sizeOverLife[0]", "m_sizeOverLife[1]", "m_sizeOverLife[2]", "m_sizeOverLife[3]"};
+const char* const kColorNames[CEntityParticleEmitter::kOverLifePoints] = {"m_colorOverLife[0]", "m_colorOverLife[1]",
+                                                                          "m_colorOverLife[2]", "m_colorOverLife[3]"};
+const char* const kSizeNames[CEntityParticleEmitter::kOverLifePoints] = {"m_sizeOverLife[0]", "m_sizeOverLife[1]",
+                                                                         "m_sizeOverLife[2]", "m_sizeOverLife[3]"};
 
 Color Lerp(const Color& a, const Color& b, float f) {
   return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
@@ -297,9 +300,9 @@ void CEntityParticleEmitter::SheetGrid(uint32_t& sets, uint32_t& frames) const {
   }
 }
 
-void CEntityParticleEmitter::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
+void CEntityParticleEmitter::Draw(const Rect&, const DrawContext& draw) {
   const ParticleLook look{m_sprite.Get(), m_blendMode, m_frontToBack, m_localSpace, m_pivot};
-  DrawParticles(*this, *this, look, renderer, target);
+  DrawParticles(*this, *this, look, draw);
 }
 
 Rect CEntityParticleEmitter::GetLocalBounds() const {
@@ -309,6 +312,21 @@ Rect CEntityParticleEmitter::GetLocalBounds() const {
 Rect CEntityParticleEmitter::GetWorldBounds() const {
   if (!liveCount) return CEntityRenderable::GetWorldBounds();
   return ParticleWorldBounds(*this, m_localSpace, GetWorldMatrix());
+}
+
+void CEntityParticleEmitter::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  CEntityRenderable::DebugDraw(draw, flags);
+  if (!draw.debug || r_show_particles.intValue == 0) return;
+  const Matrix3 world = m_localSpace ? GetWorldMatrix() : Matrix3::Identity();
+  constexpr uint32_t kCrossColor = 0xFFFFCC33u;
+  for (uint32_t i = 0; i < liveCount; ++i) {
+    const Particle& p = particles[i];
+    const float half = std::max(p.size / 2.0f, 1.0f);
+    draw.debug->DebugLine(world.TransformPoint(p.position - Vector2(half, 0.0f)),
+                          world.TransformPoint(p.position + Vector2(half, 0.0f)), kCrossColor);
+    draw.debug->DebugLine(world.TransformPoint(p.position - Vector2(0.0f, half)),
+                          world.TransformPoint(p.position + Vector2(0.0f, half)), kCrossColor);
+  }
 }
 
 const char* CEntityParticleEmitter::GetDebugClassName(char* buffer, size_t size) const {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/Vector2.h"
+
 class CEntity;
 
 // Holding values read from templates to what the code can handle. Each call
@@ -10,3 +12,5 @@ class CEntity;
 // the value used. NaN becomes low.
 int32_t ClampProperty(const CEntity* entity, const char* property, int64_t value, int32_t low, int32_t high);
 float ClampProperty(const CEntity* entity, const char* property, float value, float low, float high);
+// Both components held to [low, high]; one line for the pair.
+Vector2 ClampProperty(const CEntity* entity, const char* property, Vector2 value, float low, float high);

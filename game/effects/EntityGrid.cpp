@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/FrameClock.h"
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/BlendMode.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/scene/PropertyClamp.h"
 #include "engine/sprites/SpriteMesh.h"
@@ -82,8 +82,7 @@ void CEntityGrid::Start() {
   CEntityRenderable::Start();
   m_width = ClampProperty(this, "m_width", m_width, 1, kMaxColumns);
   m_height = ClampProperty(this, "m_height", m_height, 1, kMaxRows);
-  m_spacing.x = ClampProperty(this, "m_spacing", m_spacing.x, 1.0f, 1e30f);
-  m_spacing.y = ClampProperty(this, "m_spacing", m_spacing.y, 1.0f, 1e30f);
+  m_spacing = ClampProperty(this, "m_spacing", m_spacing, 1.0f, 1e30f);
 }
 
 int32_t CEntityGrid::Columns() const { return std::clamp(m_width, 1, kMaxColumns); }
@@ -99,23 +98,28 @@ float CEntityGrid::FrameFactor(float rawDelta) {
 }
 
 Vector2 CEntityGrid::RestPosition(int32_t column, int32_t row) const {
+  return RestPositionIn(GetWorldMatrix(), column, row);
+}
+
+Vector2 CEntityGrid::RestPositionIn(const Matrix3& world, int32_t column, int32_t row) const {
   const Vector2 spacing = Spacing();
   const Vector2 local{static_cast<float>(column) * spacing.x - static_cast<float>(columns + 1) * spacing.x / 2.0f,
                       static_cast<float>(row) * spacing.y - static_cast<float>(rows + 1) * spacing.y / 2.0f};
-  return GetWorldMatrix().TransformPoint(local);
+  return world.TransformPoint(local);
 }
 
-void CEntityGrid::InitNode(int32_t column, int32_t row) {
+void CEntityGrid::InitNode(const Matrix3& world, int32_t column, int32_t row) {
   GridNode& node = nodes[Index(column, row)];
-  const Vector2 rest = RestPosition(column, row);
+  const Vector2 rest = RestPositionIn(world, column, row);
   node = GridNode();
   node.position = {rest.x, rest.y, 0.0f};
   node.retention = m_velocityDamping;
 }
 
 void CEntityGrid::InitAll() {
+  const Matrix3 world = GetWorldMatrix();
   for (int32_t row = 0; row <= rows; ++row)
-    for (int32_t column = 0; column <= columns; ++column) InitNode(column, row);
+    for (int32_t column = 0; column <= columns; ++column) InitNode(world, column, row);
 }
 
 void CEntityGrid::EnsureNodes() {
@@ -158,12 +162,11 @@ void CEntityGrid::Kick(Vector2 position) {
   ApplyDent(kick);
 }
 
-void CEntityGrid::ApplyAnchor(GridNode& node, int32_t column, int32_t row, float s) {
+void CEntityGrid::ApplyAnchor(GridNode& node, Vector2 rest, int32_t column, int32_t row, float s) {
   const bool border = column == 0 || row == 0 || column == columns || row == rows;
   // An interval below 1 anchors no interior line (a modulo by zero would be undefined).
   const bool interior = m_interiorInterval >= 1 && (column % m_interiorInterval == 0 || row % m_interiorInterval == 0);
   if (!border && !interior) return;
-  const Vector2 rest = RestPosition(column, row);
   Link(node, {rest.x, rest.y, 0.0f}, {}, nullptr, kAnchorRestLength, border ? m_borderStiffness : m_interiorStiffness,
        border ? m_borderDamping : m_interiorDamping, s);
 }
@@ -172,10 +175,11 @@ void CEntityGrid::Step(float s) {
   EnsureNodes();
   const Vector2 spacing = Spacing();
   const float restX = m_restDistanceScale * spacing.x, restY = m_restDistanceScale * spacing.y;
+  const Matrix3 world = GetWorldMatrix();
   for (int32_t row = 0; row <= rows; ++row) {
     for (int32_t column = 0; column <= columns; ++column) {
       GridNode& node = nodes[Index(column, row)];
-      ApplyAnchor(node, column, row, s);
+      ApplyAnchor(node, RestPositionIn(world, column, row), column, row, s);
       if (column > 0) {
         GridNode& left = nodes[Index(column - 1, row)];
         Link(node, left.position, left.velocity, &left.force, restX, m_internalStiffness, m_internalDamping, s);
@@ -229,10 +233,11 @@ void CEntityGrid::ShiftNodes(int32_t dx, int32_t dy) {
     memmove(nodes.data(), nodes.data() + offset, count * sizeof(GridNode));
   else
     memmove(nodes.data() - offset, nodes.data(), count * sizeof(GridNode));
+  const Matrix3 world = GetWorldMatrix();
   for (int32_t row = 0; row <= rows; ++row) {
     const bool rowCameIn = row + dy < 0 || row + dy > rows;
     for (int32_t column = 0; column <= columns; ++column)
-      if (rowCameIn || column + dx < 0 || column + dx > columns) InitNode(column, row);
+      if (rowCameIn || column + dx < 0 || column + dx > columns) InitNode(world, column, row);
   }
 }
 
@@ -243,12 +248,11 @@ float CEntityGrid::FadeAt(float distance) const {
   return 1.0f - std::clamp((distance - m_fadeOutRadiusMin) / span, 0.0f, 1.0f);
 }
 
-void CEntityGrid::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
+void CEntityGrid::Draw(const Rect&, const DrawContext& context) {
   SpriteImage image;
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
-  if (!context || !PrepareSpriteDraw(m_sprite.Get(), image) || nodes.empty()) return;
+  if (!context.Records() || !PrepareSpriteDraw(m_sprite.Get(), image) || nodes.empty()) return;
   uint32_t first = 0;
-  VertexSprite* vertices = renderer->AllocVertices<VertexSprite>(*context, first, NodeCount());
+  VertexSprite* vertices = context.AllocVertices<VertexSprite>(first, NodeCount());
   if (!vertices) return;
   const Vector2 spacing = Spacing();
   const Vector2 center = GetWorldPosition();
@@ -266,14 +270,13 @@ void CEntityGrid::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
     }
   }
   SpriteMeshDraw draw;
-  draw.target = target;
   draw.source = this;
-  draw.indexBuffer = renderer->GridIndexBuffer(static_cast<uint32_t>(columns));
+  draw.indexBuffer = context.Tables().GridIndexBuffer(static_cast<uint32_t>(columns));
   draw.firstVertex = first;
   draw.triangles = static_cast<uint32_t>(columns * rows * 2);
   draw.blendMode = m_blendMode;
   draw.layer = GetLayer();
-  AddSpriteMesh(*renderer, *context, image, draw);
+  AddSpriteMesh(context, image, draw);
 }
 
 const char* CEntityGrid::GetDebugInfo(char* buffer, size_t size) const {

@@ -3,7 +3,6 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "game/flight/CraftBody.h"
-#include "game/flight/FlightMath.h"
 #include "game/flight/SpaceGridTarget.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityPointAttractor, &CEntityPointAttractor::Declare)
@@ -32,9 +31,7 @@ void CEntityPointAttractor::ApplyToGrid(SpaceGridTarget& grid) {
 }
 
 void CEntityPointAttractor::ApplyToCraft(CraftBody& body) {
-  if (!m_enabled) return;
-  const Vector2 d = GetWorldPosition() - body.GetPosition();
-  if (d.LengthSquared() > m_radius * m_radius) return;
-  const Vector2 n = NormalizeOrRight(d);
+  Vector2 n;
+  if (!m_enabled || !CraftWithin(body, m_radius, n)) return;
   body.AddAcceleration(n.x * m_force / 10.0f, n.y * m_force / 10.0f);
 }

@@ -7,7 +7,7 @@
 #include "core/LogSystem.h"
 #include "engine/animation/PropertyController.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "game/flight/AnimTarget.h"
 #include "game/flight/EntityZoneNoWarp.h"
 #include "game/flight/EntityZoneTarget.h"
@@ -106,7 +106,8 @@ void FlightWorld::HandlePointer(PointerEventType type, Vector2 worldPoint) {
       control.SetPosition(worldPoint);
       // A second press without a release: the old marker fades out like a released one.
       if (touchMarker) RetireTouchMarker();
-      if (main && (touchMarker = templates.Instantiate("game_touch"))) {
+      touchMarker = main ? templates.Instantiate("game_touch") : nullptr;
+      if (touchMarker) {
         touchMarker->AttachTo(main);
         PlaceAt(touchMarker, worldPoint);
         SetAnimTarget(touchMarker, 1, false);

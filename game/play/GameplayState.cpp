@@ -1,6 +1,5 @@
 #include "game/play/GameplayState.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -16,12 +15,13 @@
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/ResourceTemplate.h"
-#include "engine/scene/EntityCamera.h"
-#include "engine/scene/EntityParallax.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/EntityParallax.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/effects/EntityGrid.h"
 #include "game/flight/AnimTarget.h"
@@ -63,8 +63,6 @@ bool TemplateExists(const char* name) {
   TResourceManager<CResourceTemplate>* templates = ResourceRegistry::Instance().Templates();
   return templates && templates->FindTyped(name);
 }
-
-float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 }  // namespace
 
@@ -180,14 +178,11 @@ void GameplayState::OnResumed() {
 
 CEntity* GameplayState::GetCamera() { return camera; }
 
-void GameplayState::SetupView(RenderContext* target, int /*flags*/, int width, int height) {
-  SetupCameras(target, width, height, 1, 10);
-  // The camera's own scale makes the level's zoom; the fit's zoom keeps its size.
-  if (camera) {
-    const float zoom = camera->GetZoom();
-    halfVisible = {static_cast<float>(camera->m_width) * zoom / 2.0f, static_cast<float>(camera->m_height) * zoom / 2.0f};
-  }
+void GameplayState::SetupView(RenderContext* frame, int /*flags*/, int width, int height) {
+  SetupCameras(frame, width, height, 1, 10);
 }
+
+void GameplayState::Render(const DrawContext& draw) { Draw(draw.InSlot(1)); }
 
 void GameplayState::CreateCamera() {
   camera = new CEntityCamera();
@@ -386,7 +381,7 @@ void GameplayState::StepRun(float dt) {
   flight.FlightStep(ReadInputFrame(), dt);
   if (timerRunning) recording.AddSample(runTime, flight.Body().GetPosition().x, flight.Body().GetPosition().y);
   ghosts.Update(runTime, flight.Body().GetPosition());
-  if (EarnsSpeedAchievement(Length(flight.Body().GetVelocity()))) UnlockAchievement("speed");
+  if (EarnsSpeedAchievement(flight.Body().GetVelocity().Length())) UnlockAchievement("speed");
   if (flight.WallHit()) {
     Fail();
   } else if (targetReached) {
@@ -433,7 +428,7 @@ bool GameplayState::CraftNearBlackHole() const {
   const Vector2 craft = flight.Body().GetPosition();
   for (CEntity* hole : holes) {
     const Vector2 d = hole->GetWorldPosition() - craft;
-    if (d.Dot(d) < kBlackHoleAchievementRange * kBlackHoleAchievementRange) return true;
+    if (d.LengthSquared() < kBlackHoleAchievementRange * kBlackHoleAchievementRange) return true;
   }
   return false;
 }
@@ -525,10 +520,8 @@ void GameplayState::PushScreen(const char* name) {
 
 // ---- input
 
-Vector2 GameplayState::ViewToWorld(Vector2 view) const {
-  if (!camera) return view;
-  return (Matrix3::Scale(halfVisible) * camera->GetWorldMatrix()).TransformPoint(view);
-}
+// The camera's view of the last frame, which is where the camera still stands.
+Vector2 GameplayState::ViewToWorld(Vector2 view) const { return pointerRouter.ViewToUi().TransformPoint(view); }
 
 void GameplayState::HandleFlightPointer(PointerEventType type, float viewX, float viewY) {
   lastPointerView = {viewX, viewY};
@@ -646,7 +639,7 @@ void GameplayState::ShowHud() {
   HudReading reading;
   reading.runTime = runTime;
   if (CEntity* craft = flight.Craft()) reading.craftPosition = craft->GetWorldPosition();
-  reading.craftSpeed = Length(flight.Body().GetVelocity());
+  reading.craftSpeed = flight.Body().GetVelocity().Length();
   reading.warningTarget = flight.WarningTarget();
   reading.replayMode = replayMode;
   reading.bestTime = LevelStats(server.UserStore()).Get(level, "best_time");

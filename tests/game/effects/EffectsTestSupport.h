@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstring>
-
-#include "core/KeyValues.h"
-#include "engine/resources/TemplateInstancing.h"
 #include "game/GameClasses.h"
 #include "tests/engine/sprites/SpriteTestSupport.h"
+#include "tests/support/TemplateText.h"
 
 // The sprite fixture with every class of the game registered: effects entities
 // drawn into a headless frame with test sprites.
@@ -16,6 +13,8 @@ class EffectsTest : public SpriteTest {
     RegisterGameClasses();
   }
 
+  // Draws entity once into slot 1 of the fixture's frame.
+  void DrawOne(CEntity* entity) { entity->Draw(Rect(), DrawContext{&render, &context, 1}); }
   // A 64 x 64 whole-page sprite, uploaded.
   CResourceSprite* WholePage(const char* name = "page") {
     SpriteImage image;
@@ -28,15 +27,10 @@ class EffectsTest : public SpriteTest {
   // A 20 x 10 region at (40, 30) of a 256 x 128 page.
   CResourceSprite* Region() { return MakeSprite(TrimmedImage()); }
 
-  // The tree a template text describes, started as the game starts instances,
-  // attached below the fixture's root.
+  // A template written in the test, instanced and attached below the fixture's root.
   CEntity* Instance(const char* text) {
-    CKeyValues* entries = CKeyValues::ReadText(text, strlen(text));
-    CEntity* instance = InstantiateTree(entries);
-    CKeyValues::Destroy(entries);
-    if (!instance) return nullptr;
-    StartTree(instance);
-    instance->AttachTo(Root());
+    CEntity* instance = InstanceFromTemplateText(text);
+    if (instance) instance->AttachTo(Root());
     return instance;
   }
 };

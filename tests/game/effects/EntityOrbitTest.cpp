@@ -28,9 +28,9 @@ class OrbitTest : public EffectsTest {
 
 TEST_F(OrbitTest, HalfRingRunsFromLeftOverTheTopToTheRight) {
   CEntityOrbit* orbit = AddOrbit(0.25f, 0.75f, 4);
-  orbit->Draw(Rect(), &render, 1);
+  DrawOne(orbit);
   ASSERT_EQ(CommandCount(), 1u);
-  EXPECT_EQ(Command(0).indexBuffer, render.StripIndexBuffer());
+  EXPECT_EQ(Command(0).indexBuffer, render.Tables().StripIndexBuffer());
   EXPECT_EQ(Command(0).primitiveCount, 8);
   const std::vector<VertexSprite> v = Vertices(Command(0), 10);
   // Outer vertices at radius 105, inner at 95: (-r, 0), then (0, r) halfway, then (r, 0).
@@ -51,7 +51,7 @@ TEST_F(OrbitTest, HalfRingRunsFromLeftOverTheTopToTheRight) {
 TEST_F(OrbitTest, FullRingStartsAndEndsBelowTheCentre) {
   CEntityOrbit* orbit = AddOrbit(0.0f, 1.0f, 32);
   orbit->m_position = {10.0f, 20.0f};
-  orbit->Draw(Rect(), &render, 1);
+  DrawOne(orbit);
   ASSERT_EQ(CommandCount(), 1u);
   const std::vector<VertexSprite> v = Vertices(Command(0), 66);
   ExpectAt(v[0], {10.0f, -85.0f});
@@ -85,7 +85,7 @@ TEST_F(OrbitTest, TemplateSegmentCountIsHeldToWhatOneStripDraws) {
       EXPECT_EQ(log.CountContaining("out of range"), 0) << log.All();
     orbit->m_sprite.Set(Region());
     const uint32_t before = CommandCount();
-    orbit->Draw(Rect(), &render, 1);
+    DrawOne(orbit);
     ASSERT_EQ(CommandCount(), before + 1);
     EXPECT_EQ(Command(before).primitiveCount, 2 * c.segments);
   }
@@ -94,7 +94,7 @@ TEST_F(OrbitTest, TemplateSegmentCountIsHeldToWhatOneStripDraws) {
 TEST_F(OrbitTest, WithoutASpriteNothingIsDrawn) {
   CEntityOrbit* orbit = AddOrbit(0.0f, 1.0f, 8);
   orbit->m_sprite.Set(nullptr);
-  orbit->Draw(Rect(), &render, 1);
+  DrawOne(orbit);
   EXPECT_EQ(CommandCount(), 0u);
 }
 

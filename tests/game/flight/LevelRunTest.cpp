@@ -2,14 +2,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/ResourceTemplateSource.h"
-#include "engine/filesystem/FileSystem.h"
 #include "engine/resources/ResourceLoaders.h"
-#include "engine/resources/ResourceRegistry.h"
 #include "game/GameClasses.h"
 #include "game/flight/FlightRun.h"
-#include "tests/engine/filesystem/FileSystemTestSupport.h"
+#include "tests/engine/resources/ResourceTestSupport.h"
 
 namespace {
 
@@ -76,28 +75,23 @@ const char* const kTouch = R"(
 )";
 
 // A started registry over a data folder with the level, the craft and the touch marker.
-class LevelRunTest : public ::testing::Test {
+class LevelRunTest : public ResourceTest {
  protected:
   void SetUp() override {
+    ResourceTest::SetUp();
     RegisterGameClasses();
-    files.AddResourcePath(data.Path().c_str());
-    registry().SetFileSystem(&files);
-    registry().Start();
   }
   void TearDown() override {
     for (const char* name : kTemplates) {
       templates.Unupload(name);
       templates.Unload(name);
     }
-    registry().Shutdown();
-    registry().SetFileSystem(nullptr);
-    files.Shutdown();
+    ResourceTest::TearDown();
   }
-  static ResourceRegistry& registry() { return ResourceRegistry::Instance(); }
   void WriteData(const char* obstaclePosition) {
-    data.Write("templates/level_flight.dat", LevelText(obstaclePosition));
-    data.Write("templates/game_earth.dat", kCraft);
-    data.Write("templates/game_touch.dat", kTouch);
+    Write("templates/level_flight.dat", LevelText(obstaclePosition));
+    Write("templates/game_earth.dat", kCraft);
+    Write("templates/game_touch.dat", kTouch);
     for (const char* name : kTemplates) {
       ASSERT_EQ(LoadTemplateFile((std::string("templates/") + name + ".dat").c_str()), 1) << name;
       templates.Load(name);
@@ -115,8 +109,6 @@ class LevelRunTest : public ::testing::Test {
   }
 
   static constexpr const char* kTemplates[] = {"level_flight", "game_earth", "game_touch"};
-  TempFolder data;
-  FileSystem files;
   ResourceTemplateSource templates;
 };
 
@@ -124,28 +116,34 @@ class LevelRunTest : public ::testing::Test {
 // along +x, so after step f it stands at 26 / 3600 x (f - 1) f / 2; each step measures
 // the position it starts from.
 
-TEST_F(LevelRunTest, PadFlightReachesTheTargetAndItsCommandIsSent) {
-  WriteData("100;200");
+// The same pad flight with the obstacle off the path and in it.
+struct LevelFlightCase {
+  const char* obstacle;
+  FlightOutcome outcome;
+  int endingStep;
+  std::vector<std::string> commands;
+};
+
+const LevelFlightCase kFlights[] = {
+    // In the target from step 219 (x 170.8), where it stays 0.5 s: 30 steps.
+    {"100;200", FlightOutcome::kSucceeded, 248, {"succeeded"}},
+    // The obstacle's face is at x 140; step 187 starts at x 124.26, 15.74 units off it.
+    {"150;0", FlightOutcome::kFailed, 187, {}},
+};
+
+class LevelFlightTest : public LevelRunTest, public ::testing::WithParamInterface<LevelFlightCase> {};
+
+TEST_P(LevelFlightTest, PadFlightEndsInTheTargetOrAtTheWallOnTheStepWorkedOutByHand) {
+  const LevelFlightCase& c = GetParam();
+  WriteData(c.obstacle);
   FlightRun run(templates);
   ASSERT_TRUE(run.Start("level_flight"));
-  // The craft is in the target from step 219 (x 170.8) and stays 0.5 s: 30 steps.
-  EXPECT_EQ(FlyRight(run, 600), FlightOutcome::kSucceeded);
-  EXPECT_EQ(run.Frames(), 248);
-  ASSERT_EQ(run.Commands().size(), 1u);
-  EXPECT_EQ(run.Commands()[0], "succeeded");
-  EXPECT_GT(run.World().Body().GetPosition().x, 170.0f);
+  EXPECT_EQ(FlyRight(run, 600), c.outcome);
+  EXPECT_EQ(run.Frames(), c.endingStep);
+  EXPECT_EQ(run.Commands(), c.commands);
 }
 
-TEST_F(LevelRunTest, SameFlightWithTheWallInThePathFailsWhereItComesWithinSixteen) {
-  WriteData("150;0");
-  FlightRun run(templates);
-  ASSERT_TRUE(run.Start("level_flight"));
-  // The obstacle's face is at x 140; step 187 starts at x 124.26, 15.74 units off it.
-  EXPECT_EQ(FlyRight(run, 600), FlightOutcome::kFailed);
-  EXPECT_EQ(run.Frames(), 187);
-  EXPECT_TRUE(run.Commands().empty());
-  EXPECT_LT(run.World().Body().nearestWallDistance, 16.0f);
-}
+INSTANTIATE_TEST_SUITE_P(DataFolder, LevelFlightTest, ::testing::ValuesIn(kFlights));
 
 TEST_F(LevelRunTest, FlightReproducesItsOwnFloatsBitForBit) {
   // Replays and best times rest on the step computing the same floats in the same

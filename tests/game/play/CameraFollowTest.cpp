@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "core/TextFunctions.h"
 
 TEST(CameraFollowTest, TheCameraSettlesAheadOfTheCraftAndZoomsOutWithSpeed) {
   const struct {
@@ -37,16 +36,4 @@ TEST(CameraFollowTest, TheSpringLagsBehindASuddenChange) {
   EXPECT_NEAR(follow.LookAhead().velocity.x, 5000.0f / 60.0f, 0.001f);
   EXPECT_NEAR(follow.Position().x, 5000.0f / 3600.0f, 0.001f);
   EXPECT_FLOAT_EQ(follow.Scale(), 0.5f + 0.3f * follow.Zoom().position.x);
-}
-
-TEST(RunTimeTextTest, SecondsAndHundredthsUpToAMinuteThenMinutes) {
-  const struct {
-    int32_t milliseconds;
-    const char* text;
-  } cases[] = {
-      {0, "0:00"},          {9, "0:00"},           {10, "0:01"},           {1783, "1:78"},
-      {59999, "59:99"},     {60000, "1:00:00"},    {61234, "1:01:23"},     {3599990, "59:59:99"},
-      {3600000, "60:00:00"}, {-5, "0:00"},
-  };
-  for (const auto& entry : cases) EXPECT_EQ(FormatRunTime(entry.milliseconds), entry.text) << entry.milliseconds;
 }

@@ -15,16 +15,16 @@
 #include "app/FrameClock.h"
 #include "app/GameWindowListener.h"
 #include "core/KeyValues.h"
+#include "core/TextFunctions.h"
 #include "engine/events/EventScript.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
 #include "game/VoidglideGame.h"
-#include "core/TextFunctions.h"
 #include "game/replay/GhostList.h"
 #include "online/AchievementsMgr.h"
 #include "platform/HeadlessPlatform.h"
@@ -259,15 +259,26 @@ TEST_F(GameplayStateTest, PauseStopsTheClockAndContinueResumesIt) {
   EXPECT_EQ(Stat("tries"), 1);
 }
 
-TEST_F(GameplayStateTest, ExitLeavesTheLevelAndRecordsNothing) {
-  Start(101);
-  ASSERT_TRUE(FramesUntil([&] { return GameplayOnTop() && gameplay->RunInProgress(); }));
-  for (int i = 0; i < 10; ++i) Frame();
-  gameplay->ExecuteCommand("exit", nullptr);
-  ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning(); }));
-  EXPECT_EQ(game->TopState(), game->FindState("menu"));
-  EXPECT_EQ(Stat("tries"), 1);
-  for (const char* key : {"failed", "restarts", "succeeded", "total_time"}) EXPECT_EQ(Stat(key), 0) << key;
+TEST_F(GameplayStateTest, ExitOrThePadsBackButtonLeavesTheLevelAndRecordsNothing) {
+  for (const bool byPad : {false, true}) {
+    SCOPED_TRACE(byPad ? "Back" : "exit");
+    TearDown();
+    SetUp();
+    Start(101);
+    ASSERT_TRUE(FramesUntil([&] { return GameplayOnTop() && gameplay->RunInProgress(); }));
+    for (int i = 0; i < 10; ++i) Frame();
+    if (byPad) {
+      GamepadReading back;
+      back.buttons = kPadBackBit;
+      platform.ConnectPad(0, back);
+    } else {
+      gameplay->ExecuteCommand("exit", nullptr);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning() && game->TopState() != gameplay; }));
+    EXPECT_EQ(game->TopState(), game->FindState("menu"));
+    EXPECT_EQ(Stat("tries"), 1);
+    for (const char* key : {"failed", "restarts", "succeeded", "total_time"}) EXPECT_EQ(Stat(key), 0) << key;
+  }
 }
 
 TEST_F(GameplayStateTest, AFastCrashNextToABlackHoleEarnsSpeedAndBlackHole) {
