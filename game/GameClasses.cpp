@@ -8,6 +8,7 @@
 #include "engine/resources/ResourceClasses.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/shapes/ShapeClasses.h"
+#include "engine/sound/SoundClasses.h"
 #include "engine/sprites/SpriteClasses.h"
 #include "engine/stage/StageClasses.h"
 #include "engine/text/TextClasses.h"
@@ -19,7 +20,7 @@
 // derive from, the engine's areas before the game's.
 void RegisterGameClasses() {
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
-                          AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
+                          SoundClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
                           SpriteClassProviders(), ParticleClassProviders(), FlareClassProviders(),
                           TextClassProviders(), UiClassProviders(), FlightClassProviders(), EffectsClassProviders()});
 }

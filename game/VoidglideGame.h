@@ -60,6 +60,8 @@ class VoidglideGame : public Game {
   void PlayGame();
   // Leaves the run: pops the top state with fades.
   void BackToMenu();
+  // The menu music again (the options screen calls it after the music setting changes).
+  void StartMenuMusic();
 
   // The key poll of the menus: down now and the window has the keyboard focus.
   bool IsKeyHeld(int keyCode) const;
@@ -94,6 +96,7 @@ class VoidglideGame : public Game {
   void WatchBestStep();
   // An automated run ends once the online client has sent what it can (or after a grace period).
   void QuitWhenSynced();
+  void StartPlaylist(const char* const* tracks, size_t count);
 
   Platform& platform;
   GameServices& services;

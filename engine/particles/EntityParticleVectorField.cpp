@@ -122,7 +122,7 @@ void CEntityParticleVectorField::ModifyParticles(CEntityParticleEmitter& emitter
 void CEntityParticleVectorField::DebugDraw(const DrawContext& draw, uint32_t flags) {
   CEntityParticleModifier::DebugDraw(draw, flags);
   if (!draw.debug) return;
-  // A square of arrows around the modifier, m_viewSamples per side and cell.
+  // A square of field lines around the modifier, m_viewSamples per side and cell.
   const int32_t samples = std::clamp(m_viewSamples, 1, 8) * 4;
   const float step = static_cast<float>(std::max(m_spacing, 1)) / static_cast<float>(std::clamp(m_viewSamples, 1, 8));
   const Vector2 center = GetWorldPosition();
