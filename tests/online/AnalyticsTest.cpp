@@ -59,9 +59,7 @@ TEST(AnalyticsTest, HitsQueuedOfflineAreSentOldestFirstWithTheirQueueTime) {
 
 TEST(AnalyticsTest, AnErrorAnswerStillRemovesTheHit) {
   ServerTestFolder folder;
-  ServerSettings settings = RunningServer::NoLimits();
-  settings.hostile = HostileMode::Kind::ServerErrors;
-  RunningServer server(folder, settings);
+  RunningServer server(folder, HostileSettings(HostileMode::Kind::ServerErrors));
   Analytics analytics;
   analytics.Configure(Collector(server.port), "VG-TEST", nullptr);
   EXPECT_NE(analytics.BaseQuery().find("&cid=0&"), std::string::npos) << analytics.BaseQuery();

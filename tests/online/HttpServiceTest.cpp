@@ -67,3 +67,20 @@ TEST(HttpServiceTest, LoggedUrlsLeaveOutTheQuery) {
   EXPECT_EQ(HttpService::UrlForLog("http://h:1/users/update?uid=a&sig=0123"), "http://h:1/users/update");
   EXPECT_EQ(HttpService::UrlForLog("https://h/p#frag?x"), "https://h/p");
 }
+
+TEST(HttpServiceTest, AServerThatNeverAnswersGivesNoResponseAndTheNextRequestGoesOn) {
+  ServerTestFolder slowFolder;
+  RunningServer slow(slowFolder, HostileSettings(HostileMode::Kind::Slow));
+  ServerTestFolder folder;
+  RunningServer server(folder);
+  HttpService http;
+  std::vector<Completion> completions;
+  http.Enqueue(HttpService::CreateRequest(HttpRequest::kGet, "http://127.0.0.1:%d/uid", slow.port), 1, &completions,
+               &Record);
+  http.Enqueue(HttpService::CreateRequest(HttpRequest::kGet, "http://127.0.0.1:%d/uid", server.port), 2, &completions,
+               &Record);
+  // The transfer limit (10 s) ends the first long before the server's 30 s.
+  ASSERT_TRUE(StepUntil([&] { http.Update(); }, [&] { return completions.size() == 2; }));
+  EXPECT_FALSE(completions[0].answered);
+  EXPECT_EQ(completions[1].status, 200);
+}

@@ -4,6 +4,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+ServerSettings HostileSettings(HostileMode::Kind kind) {
+  ServerSettings settings;
+  settings.requestsPerSecond = 0;
+  settings.hostile = kind;
+  return settings;
+}
+
 int ClosedLoopbackPort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

@@ -239,12 +239,7 @@ namespace {
 
 class HostileServerTest : public ServerClientOnlineTest, public ::testing::WithParamInterface<HostileMode::Kind> {
  protected:
-  static ServerSettings Hostile() {
-    ServerSettings settings = RunningServer::NoLimits();
-    settings.hostile = GetParam();
-    return settings;
-  }
-  HostileServerTest() : ServerClientOnlineTest(Hostile()) {}
+  HostileServerTest() : ServerClientOnlineTest(HostileSettings(GetParam())) {}
 };
 
 }  // namespace
@@ -290,12 +285,7 @@ namespace {
 
 class GarbageReplayTest : public ServerClientOnlineTest {
  protected:
-  static ServerSettings Garbage() {
-    ServerSettings settings = RunningServer::NoLimits();
-    settings.hostile = HostileMode::Kind::GarbageReplays;
-    return settings;
-  }
-  GarbageReplayTest() : ServerClientOnlineTest(Garbage()) {}
+  GarbageReplayTest() : ServerClientOnlineTest(HostileSettings(HostileMode::Kind::GarbageReplays)) {}
 };
 
 }  // namespace
