@@ -51,7 +51,11 @@ void Analytics::Timing(const char* category, const char* variable, int milliseco
 void Analytics::Queue(std::string payload) {
   queue.emplace(HitKey{NowMs(), sequence++}, std::move(payload));
   // The oldest hit goes first, unless it is the one on its way.
-  while (queue.size() > kMaxQueuedHits) queue.erase(sending ? std::next(queue.begin()) : queue.begin());
+  while (queue.size() > kMaxQueuedHits) {
+    auto oldest = queue.begin();
+    if (sending && oldest->first == sendingKey) ++oldest;
+    queue.erase(oldest);
+  }
 }
 
 // 1. The transfer. 2. Nothing to do while a hit is on its way. 3. The oldest
@@ -70,6 +74,7 @@ void Analytics::Update() {
     return;
   }
   sending = true;
+  sendingKey = key;
   http.Enqueue(std::move(request), 0, this, &Analytics::OnSent);
 }
 
@@ -78,5 +83,5 @@ void Analytics::OnSent(void* user, const HttpResponse* response, intptr_t) {
   self->sending = false;
   if (!response) return self->pacing.Failed(self->NowMs() / 1000);
   self->pacing.Succeeded();
-  if (!self->queue.empty()) self->queue.erase(self->queue.begin());
+  self->queue.erase(self->sendingKey);  // hits created meanwhile may sort before it (a clock set back)
 }

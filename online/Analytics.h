@@ -52,5 +52,6 @@ class Analytics {
   std::map<HitKey, std::string> queue;
   uint64_t sequence = 0;
   bool sending = false;
+  HitKey sendingKey{0, 0};  // the hit on its way
   RequestSlot pacing;  // seconds since the epoch
 };

@@ -140,7 +140,9 @@ void HttpService::StartNext() {
   if (post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    // Never a null pointer: with none, libcurl would read the body from standard input.
+    static const char kNoBody[] = "";
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.empty() ? kNoBody : reinterpret_cast<const char*>(request.body.data()));
     request.headers.emplace_back("Content-Type", "application/json");
   }
   // A posted body is never sent on to another address; an https address is
