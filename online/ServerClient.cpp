@@ -285,6 +285,11 @@ void ServerClient::OnRegistered(void* user, const HttpResponse* response, intptr
   }
   self->SetConfigString("uid", uid.c_str());
   self->SetConfigString("secret", secret.c_str());
+  if (!self->GetConfigString("secret")) {
+    // Not kept (it could not be protected): asked again later, not every frame.
+    self->registration.Failed(self->Now());
+    return;
+  }
   self->registration.Succeeded();
   Log(kLogNet, kLogInfo, "ServerClient: registered as '%s'\n", uid.c_str());
 }
