@@ -36,8 +36,9 @@ std::string HostOf(const std::string& url) {
 bool OnlineSettings::IsServiceUrl(const std::string& url) {
   if (url.size() > kMaxUrlLength) return false;
   if (strncasecmp(url.c_str(), "http://", 7) != 0 && strncasecmp(url.c_str(), "https://", 8) != 0) return false;
+  // A base address carries no query or fragment (requests append their own).
   for (unsigned char c : url)
-    if (c <= ' ' || c >= 0x7f) return false;
+    if (c <= ' ' || c >= 0x7f || c == '?' || c == '#') return false;
   return !HostOf(url).empty();
 }
 
@@ -45,7 +46,14 @@ bool OnlineSettings::IsPlainHttp(const std::string& url) { return strncasecmp(ur
 
 bool OnlineSettings::IsLoopback(const std::string& url) {
   const std::string host = HostOf(url);
-  return strcasecmp(host.c_str(), "localhost") == 0 || host.rfind("127.", 0) == 0 || host == "[::1]";
+  if (strcasecmp(host.c_str(), "localhost") == 0 || host == "[::1]") return true;
+  // 127.x.x.x written as an address; a name that merely starts so is no loopback host.
+  int dots = 0;
+  for (char c : host) {
+    if (c == '.') ++dots;
+    else if (c < '0' || c > '9') return false;
+  }
+  return dots == 3 && host.rfind("127.", 0) == 0;
 }
 
 void OnlineSettings::Apply(const CKeyValues* values) {

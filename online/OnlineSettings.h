@@ -31,7 +31,8 @@ struct OnlineSettings {
   // One warning line for each address that is plain http (its traffic is not encrypted).
   void WarnAboutPlainHttp() const;
 
-  // An http:// or https:// address with a host; a trailing "/" is dropped.
+  // An http:// or https:// address with a host, without query or fragment, blanks
+  // or bytes outside printable ASCII; a trailing "/" is dropped when applied.
   static bool IsServiceUrl(const std::string& url);
   static bool IsPlainHttp(const std::string& url);
   // The host is "localhost", 127.x.x.x or [::1].
