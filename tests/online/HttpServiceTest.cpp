@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/online/OnlineTestSupport.h"
@@ -83,4 +84,35 @@ TEST(HttpServiceTest, AServerThatNeverAnswersGivesNoResponseAndTheNextRequestGoe
   ASSERT_TRUE(StepUntil([&] { http.Update(); }, [&] { return completions.size() == 2; }));
   EXPECT_FALSE(completions[0].answered);
   EXPECT_EQ(completions[1].status, 200);
+}
+
+TEST(HttpServiceTest, APostKeepsItsOwnHeadersAndGetsTheJsonTypeAfterThem) {
+  httplib::Server peer;
+  std::vector<std::string> contentTypes;
+  std::string body;
+  peer.Post("/replay", [&](const httplib::Request& request, httplib::Response& response) {
+    auto [from, to] = request.headers.equal_range("Content-Type");
+    for (auto header = from; header != to; ++header) contentTypes.push_back(header->second);
+    body = request.body;
+    response.set_content("{}", "application/json");
+  });
+  const int port = peer.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { peer.listen_after_bind(); });
+  HttpService http;
+  std::vector<HttpResponse> answers;
+  auto request = HttpService::CreateRequest(HttpRequest::kPost, "http://127.0.0.1:%d/replay", port);
+  request->headers.emplace_back("Content-Type", "application/octet-stream");
+  request->body = {'V', 'G', 0, 1};
+  http.Enqueue(std::move(request), 0, &answers, [](void* user, const HttpResponse* response, intptr_t) {
+    static_cast<std::vector<HttpResponse>*>(user)->push_back(response ? *response : HttpResponse());
+  });
+  const bool done = StepUntil([&] { http.Update(); }, [&] { return !answers.empty(); });
+  peer.stop();
+  serving.join();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(contentTypes, (std::vector<std::string>{"application/octet-stream", "application/json"}));
+  EXPECT_EQ(body, std::string("VG\0\1", 4));
+  EXPECT_EQ(answers[0].status, 200);
+  for (const auto& [name, value] : answers[0].headers) EXPECT_EQ(name.find("HTTP/"), std::string::npos) << name;
+  EXPECT_FALSE(answers[0].headers.empty());
 }
