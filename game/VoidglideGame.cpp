@@ -17,12 +17,12 @@
 #include "engine/text/TextLocalizer.h"
 #include "game/GameServices.h"
 #include "game/IntroState.h"
+#include "game/MusicPlaylists.h"
 #include "game/play/GameplayState.h"
 #include "game/play/LevelCoverScreen.h"
 #include "game/replay/ReplayBlob.h"
 #include "game/replay/RunRecording.h"
 #include "online/LocalAchievementsBackend.h"
-#include "game/MusicPlaylists.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
     : platform(platform),

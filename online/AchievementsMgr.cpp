@@ -68,8 +68,7 @@ bool AchievementsMgr::Init() {
   if (!backend || !backend->Connect()) return false;
   playerName = backend->PlayerName();
   if (playerName.size() > kMaxNameBytes) playerName.resize(kMaxNameBytes);
-  Log(kLogNet, kLogInfo, "AchievementsMgr: Player name: %s ()(%s)\n", playerName.c_str(),
-      backend->Country().c_str());
+  Log(kLogNet, kLogInfo, "AchievementsMgr: Player name: %s ()(%s)\n", playerName.c_str(), backend->Country().c_str());
   return true;
 }
 
@@ -152,8 +151,10 @@ void AchievementsMgr::OnStatsReceived(const StatsReceivedAnswer& answer) {
 
 void AchievementsMgr::OnStatsStored(const StatsStoredAnswer& answer) {
   if (!IsThisGame(answer.gameId)) return;
-  if (answer.result == kResultOk) Log(kLogNet, kLogInfo, "AchievementsMgr: Stored stats\n");
-  else Log(kLogNet, kLogWarning, "AchievementsMgr: RequestStats - failed, %d\n", answer.result);
+  if (answer.result == kResultOk)
+    Log(kLogNet, kLogInfo, "AchievementsMgr: Stored stats\n");
+  else
+    Log(kLogNet, kLogWarning, "AchievementsMgr: RequestStats - failed, %d\n", answer.result);
 }
 
 void AchievementsMgr::OnAchievementStored(const AchievementStoredAnswer& answer) {

@@ -68,12 +68,9 @@ bool TemplateExists(const char* name) {
 
 const char* RunOutcomeName(RunOutcome::Kind kind) {
   switch (kind) {
-    case RunOutcome::kSucceeded:
-      return "succeeded";
-    case RunOutcome::kFailed:
-      return "failed";
-    case RunOutcome::kRestarted:
-      return "restarted";
+    case RunOutcome::kSucceeded: return "succeeded";
+    case RunOutcome::kFailed: return "failed";
+    case RunOutcome::kRestarted: return "restarted";
   }
   return "";
 }
@@ -102,8 +99,10 @@ void GameplayState::Load() {
     char own[32], world[32];
     snprintf(own, sizeof(own), "level_%04d_bg", level);
     snprintf(world, sizeof(world), "level_%04d_bg", level / 100 * 100);
-    if (TemplateExists(own)) backgroundTemplate = own;
-    else if (TemplateExists(world)) backgroundTemplate = world;
+    if (TemplateExists(own))
+      backgroundTemplate = own;
+    else if (TemplateExists(world))
+      backgroundTemplate = world;
     if (!backgroundTemplate.empty()) loadedTemplates.push_back(backgroundTemplate);
   }
   for (const char* name : kSharedTemplates) loadedTemplates.push_back(name);
@@ -554,9 +553,12 @@ void GameplayState::OnPointerCancel(int pointerId) {
 
 void GameplayState::OnKeyDown(int keyCode) {
   // Escape pauses; a level that could not start is left instead.
-  if (keyCode == kKeyEscape && flight.Running()) ExecuteCommand("pause", nullptr);
-  else if (keyCode == kKeyEscape) LeaveLevel();
-  else if (keyCode == 'R' && runInProgress) Restart();
+  if (keyCode == kKeyEscape && flight.Running())
+    ExecuteCommand("pause", nullptr);
+  else if (keyCode == kKeyEscape)
+    LeaveLevel();
+  else if (keyCode == 'R' && runInProgress)
+    Restart();
 }
 
 FlightInputFrame GameplayState::ReadInputFrame() const {
@@ -575,8 +577,10 @@ void GameplayState::HandleGamepadShortcuts() {
   const GamepadState& pad = Pad();
   if (!pad.connected || game.TopState() != this || game.TransitionRunning()) return;
   if (!pad.start && !pad.back) return;
-  if (pad.start) ExecuteCommand("pause", nullptr);
-  else LeaveLevel();
+  if (pad.start)
+    ExecuteCommand("pause", nullptr);
+  else
+    LeaveLevel();
   // The screen change must not count as one long frame.
   MeasureFrameLap();
 }
@@ -590,15 +594,9 @@ void GameplayState::ApplyScriptEvent(const InputScriptEvent& event) {
   const int width = static_cast<int>(game.viewWidth);
   const int height = static_cast<int>(game.viewHeight);
   switch (event.kind) {
-    case InputScriptEvent::kPointerDown:
-      game.PointerDown(0, event.x, event.y, width, height);
-      break;
-    case InputScriptEvent::kPointerMove:
-      game.PointerMove(0, event.x, event.y, width, height);
-      break;
-    case InputScriptEvent::kPointerUp:
-      game.PointerUp(0, event.x, event.y, width, height);
-      break;
+    case InputScriptEvent::kPointerDown: game.PointerDown(0, event.x, event.y, width, height); break;
+    case InputScriptEvent::kPointerMove: game.PointerMove(0, event.x, event.y, width, height); break;
+    case InputScriptEvent::kPointerUp: game.PointerUp(0, event.x, event.y, width, height); break;
     case InputScriptEvent::kPadConnect:
       padScripted = true;
       scriptedPad.connected = true;
@@ -612,12 +610,8 @@ void GameplayState::ApplyScriptEvent(const InputScriptEvent& event) {
       (event.stick == 1 ? scriptedPad.leftStickX : scriptedPad.rightStickX) = event.x;
       (event.stick == 1 ? scriptedPad.leftStickY : scriptedPad.rightStickY) = event.y;
       break;
-    case InputScriptEvent::kKeyDown:
-      game.KeyDown(event.keyCode);
-      break;
-    case InputScriptEvent::kKeyUp:
-      game.KeyUp(event.keyCode);
-      break;
+    case InputScriptEvent::kKeyDown: game.KeyDown(event.keyCode); break;
+    case InputScriptEvent::kKeyUp: game.KeyUp(event.keyCode); break;
   }
 }
 
@@ -631,8 +625,10 @@ void GameplayState::StepCamera(float dt) {
     camera->SetScale({cameraFollow.Scale(), cameraFollow.Scale()});
   }
   // Covered by a screen, the HUD stands still but a notice plays to its end.
-  if (hudActive) camera->Update(dt);
-  else if (notices) notices->Update(dt);
+  if (hudActive)
+    camera->Update(dt);
+  else if (notices)
+    notices->Update(dt);
 }
 
 void GameplayState::ShowHud() {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-
 TEST(CameraFollowTest, TheCameraSettlesAheadOfTheCraftAndZoomsOutWithSpeed) {
   const struct {
     Vector2 velocity;
@@ -12,7 +11,7 @@ TEST(CameraFollowTest, TheCameraSettlesAheadOfTheCraftAndZoomsOutWithSpeed) {
     float settledScale;
   } cases[] = {
       {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.5f},
-      {{64.0f, 0.0f}, {64.0f, 0.0f}, 0.5f},       // the zoom starts above 64 units per second
+      {{64.0f, 0.0f}, {64.0f, 0.0f}, 0.5f},  // the zoom starts above 64 units per second
       {{96.0f, 0.0f}, {96.0f, 0.0f}, 0.65f},
       {{0.0f, -128.0f}, {0.0f, -128.0f}, 0.8f},
       {{300.0f, 400.0f}, {115.2f, 153.6f}, 0.8f},  // the lead is held to 192 units along the motion
