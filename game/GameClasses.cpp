@@ -6,6 +6,7 @@
 #include "engine/resources/ResourceClasses.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/shapes/ShapeClasses.h"
+#include "engine/sound/SoundClasses.h"
 #include "engine/sprites/SpriteClasses.h"
 #include "engine/stage/StageClasses.h"
 #include "engine/text/TextClasses.h"
@@ -16,6 +17,6 @@
 // derive from, the engine's areas before the game's.
 void RegisterGameClasses() {
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
-                          AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
+                          SoundClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
                           SpriteClassProviders(), TextClassProviders(), UiClassProviders(), FlightClassProviders()});
 }

@@ -14,6 +14,7 @@
 #include "engine/text/TextLocalizer.h"
 #include "game/GameServices.h"
 #include "game/IntroState.h"
+#include "game/MusicPlaylists.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
     : platform(platform),
@@ -55,6 +56,11 @@ void VoidglideGame::Init(const char* commandLine) {
   activityStamp = 0;
   // 12. The states.
   RegisterStates();
+  // 13. Sound and music volumes; the music fades in from silence.
+  services.Sounds().SetVolume(static_cast<float>(config.GetConfigInt("sounds", 1)));
+  services.Music().SetMusicVolume(static_cast<float>(config.GetConfigInt("music", 1)));
+  services.Music().SetFade(0.0f, 0.0f, 0.0f);
+  StartMenuMusic();
   // 14-15. The black screen, then the intro or the title page.
   StartFirstState();
   // 17. The window appears with the arrow cursor.
@@ -148,11 +154,14 @@ void VoidglideGame::PollGamepads() {
 bool VoidglideGame::OnSystemEvent(const char* category, const char* name, const char* /*value*/) {
   if (!category || !name || strcmp(category, "System") != 0) return false;
   if (strcmp(name, "Focus") == 0) {
-    // Music and sound fade back to full volume here.
+    services.Music().FadeIn(1.0f);
+    services.Sounds().MasterFadeIn(1.0f);
     return true;
   }
   if (strcmp(name, "FocusLost") == 0) {
-    // Music and sound fade to silence here; a running level pauses itself.
+    // A running level pauses itself.
+    services.Music().FadeOut(1.0f);
+    services.Sounds().MasterFadeOut(1.0f);
     if (GameState* top = TopState()) top->OnPointerCancel(0);
     return true;
   }
@@ -172,6 +181,25 @@ void VoidglideGame::PlayGame() {
     return;
   }
   StatePush(gameplay, true, true);
+  services.Music().FadeOut(1.0f);
+  StartPlaylist(kLevelTracks, kLevelTrackCount);
 }
 
-void VoidglideGame::BackToMenu() { StatePop(true, true); }
+void VoidglideGame::BackToMenu() {
+  StatePop(true, true);
+  services.Music().FadeOut(1.0f);
+  StartMenuMusic();
+}
+
+void VoidglideGame::StartMenuMusic() { StartPlaylist(kMenuTracks, kMenuTrackCount); }
+
+// Unless the player turned the music off: the playlist becomes tracks, one of
+// them starts and the music fades in over a second.
+void VoidglideGame::StartPlaylist(const char* const* tracks, size_t count) {
+  if (config.GetConfigInt("music", 1) <= 0) return;
+  MusicPlayer& music = services.Music();
+  music.ClearPlaylist();
+  for (size_t i = 0; i < count; ++i) music.AddTrack(tracks[i]);
+  music.PlayRandom();
+  music.FadeIn(1.0f);
+}
