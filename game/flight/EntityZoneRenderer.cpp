@@ -111,7 +111,8 @@ const CResourceSprite* CEntityZoneRenderer::BandFrame() const {
 }
 
 uint32_t CEntityZoneRenderer::CollectZones(GrowableArray<CEntityZoneBase*>& zones) {
-  const ClassDescriptor* zoneClass = m_className.CStr()[0] ? MetaMgr::Instance().FindClass(m_className.CStr()) : nullptr;
+  const ClassDescriptor* zoneClass =
+      m_className.CStr()[0] ? MetaMgr::Instance().FindClass(m_className.CStr()) : nullptr;
   if (!zoneClass) return zones.Count();
   CEntity* root = GetRoot();
   for (CEntity* node = root; node; node = NextInSubtree(root, node))
