@@ -88,7 +88,7 @@ endforeach()
 # Templates and language tables are written by hand and copied as they are:
 # content/templates/<name>.dat gives template <name>, content/lang/<file>.json
 # a language table read by fixed name.
-set(VG_TEMPLATES black intro intro_game menu_main)
+set(VG_TEMPLATES black game_grid intro intro_game menu_main)
 set(VG_LANGUAGE_FILES 01.en)
 
 foreach(template IN LISTS VG_TEMPLATES)

@@ -3,6 +3,8 @@
 #include "core/reflection/ClassOrder.h"
 #include "engine/animation/AnimationClasses.h"
 #include "engine/events/EventClasses.h"
+#include "engine/flares/FlareClasses.h"
+#include "engine/particles/ParticleClasses.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/shapes/ShapeClasses.h"
@@ -11,6 +13,7 @@
 #include "engine/stage/StageClasses.h"
 #include "engine/text/TextClasses.h"
 #include "engine/ui/UiClasses.h"
+#include "game/effects/EffectsClasses.h"
 #include "game/flight/FlightClasses.h"
 
 // The program's one registration order: every area after the areas its classes
@@ -18,5 +21,6 @@
 void RegisterGameClasses() {
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
                           SoundClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
-                          SpriteClassProviders(), TextClassProviders(), UiClassProviders(), FlightClassProviders()});
+                          SpriteClassProviders(), ParticleClassProviders(), FlareClassProviders(),
+                          TextClassProviders(), UiClassProviders(), FlightClassProviders(), EffectsClassProviders()});
 }

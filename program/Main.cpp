@@ -9,6 +9,7 @@
 #include "app/GameWindowListener.h"
 #include "app/MainLoop.h"
 #include "app/ProgramOptions.h"
+#include "core/ConVars.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/PlatformDescription.h"
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
   if (options.stats) services.EnableRenderStats();
   if (options.debugDraw) services.EnableDebugDraw();
   const VoidglideGame::Folders folders{paths.dataDir, paths.outputDir + "log.txt", SecretKeyPath(options, paths)};
+  // A run with fixed frame times repeats exactly only when every state enters on the same
+  // frame: a switch still loads on the worker, but the frame waits for it.
+  if (options.fixedDt > 0.0f && fs_async.intValue == 1) fs_async.SetFromText("2");
   auto* game = new VoidglideGame(*platform, services, fileSystem, folders);
   g_game = game;
   game->Init(options.gameCommandLine.c_str());
