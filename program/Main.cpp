@@ -16,6 +16,7 @@
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
 #include "game/VoidglideGame.h"
+#include "game/play/AutomatedRun.h"
 #include "online/SecretProtector.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/PngWriter.h"
@@ -78,6 +79,13 @@ int main(int argc, char** argv) {
     fputs(ProgramUsage(), stdout);
     return 0;
   }
+  // Read before the program's folder becomes the current directory: paths are the caller's.
+  AutomatedRun automatedRun;
+  std::string automationError;
+  if (!LoadAutomatedRun(options, automatedRun, automationError)) {
+    fprintf(stderr, "voidglide: %s\n", automationError.c_str());
+    return kExitRefused;
+  }
 
   // 1-4. The program's folder becomes the current directory; the user folders exist.
   const ProgramPaths paths = FindProgramPaths(options.userDir);
@@ -106,6 +114,7 @@ int main(int argc, char** argv) {
   if (options.fixedDt > 0.0f && fs_async.intValue == 1) fs_async.SetFromText("2");
   auto* game = new VoidglideGame(*platform, services, fileSystem, folders);
   g_game = game;
+  game->SetAutomatedRun(std::move(automatedRun));
   game->Init(options.gameCommandLine.c_str());
 
   // 10. The main loop, writing the last frame as a picture when asked.
@@ -115,9 +124,11 @@ int main(int argc, char** argv) {
   settings.fixedDt = options.fixedDt;
   settings.services = &services;
   settings.capture = options.screenshotPath.empty() ? nullptr : &screenshot;
-  RunMainLoop(*platform, settings);
+  // A refused automated run ends before its first frame.
+  if (!game->quit) RunMainLoop(*platform, settings);
 
   // 11. The game, then the file system, then the platform.
+  const int exitCode = game->ExitCode();
   game->Shutdown();
   delete game;
   g_game = nullptr;
@@ -125,5 +136,5 @@ int main(int argc, char** argv) {
   platform->SetListener(nullptr);
   platform->Shutdown();
   Log(kLogPlatform, kLogVerbose, "Platform Linux: Shutdown...\n");
-  return 0;
+  return exitCode;
 }
