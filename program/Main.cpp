@@ -20,6 +20,7 @@
 #include "platform/PngWriter.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SdlPlatform.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -33,12 +34,18 @@ class ScreenshotCapture : public FrameCapture {
       Log(kLogPlatform, kLogError, "Screenshot: unable to read the back buffer\n");
       return;
     }
-    if (WritePng(path.c_str(), width, height, rgba))
-      Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", path.c_str(), width, height);
+    if (!WritePng(path.c_str(), width, height, rgba)) {
+      Log(kLogPlatform, kLogError, "Screenshot: unable to write '%s'\n", path.c_str());
+      return;
+    }
+    Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", path.c_str(), width, height);
+    written = true;
   }
+  bool Written() const { return written; }
 
  private:
   std::string path;
+  bool written = false;
 };
 
 std::unique_ptr<Platform> CreatePlatform(const ProgramOptions& options, const ProgramPaths& paths) {
@@ -46,6 +53,7 @@ std::unique_ptr<Platform> CreatePlatform(const ProgramOptions& options, const Pr
   if (options.headless) return std::make_unique<HeadlessPlatform>(errorFile);
   // Counted runs are unattended: a fatal error must not wait for a click.
   auto sdl = std::make_unique<SdlPlatform>(errorFile, paths.dataDir, options.frames == 0);
+  sdl->SetControllerMappingFile(paths.configDir + "gamecontrollerdb.txt");
   sdl->Init();
   return sdl;
 }
@@ -54,7 +62,7 @@ std::unique_ptr<Platform> CreatePlatform(const ProgramOptions& options, const Pr
 // folder: in the user's configuration folder, or inside a folder given with
 // --user-dir, so such runs never touch the real one.
 std::string SecretKeyPath(const ProgramOptions& options, const ProgramPaths& paths) {
-  if (!options.userDir.empty()) return paths.userDir + "key";
+  if (!options.userDir.empty()) return paths.configDir + "key";
   return SecretProtector::DefaultKeyPath();
 }
 
@@ -64,9 +72,10 @@ int main(int argc, char** argv) {
   // Under a file-size limit a write must fail with EFBIG and take the store's
   // failure path, not kill the game in the middle of a save.
   signal(SIGXFSZ, SIG_IGN);
+  TerminationSignals::Install();
   const ProgramOptions options = ParseProgramOptions(argc, argv);
   if (!options.error.empty()) {
-    fprintf(stderr, "voidglide: %s\n%s", options.error.c_str(), ProgramUsage());
+    fprintf(stderr, "voidglide: %s\n%s", options.error.c_str(), ProgramUsage().c_str());
     return 2;
   }
   if (options.showVersion) {
@@ -74,7 +83,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showHelp) {
-    fputs(ProgramUsage(), stdout);
+    fputs(ProgramUsage().c_str(), stdout);
     return 0;
   }
 
@@ -110,6 +119,9 @@ int main(int argc, char** argv) {
   settings.fixedDt = options.fixedDt;
   settings.services = &services;
   settings.capture = options.screenshotPath.empty() ? nullptr : &screenshot;
+  settings.frameRate = {options.fps, options.frames != 0 || options.headless};
+  FramePacer pacer;
+  settings.pacer = &pacer;
   RunMainLoop(*platform, settings);
 
   // 11. The game, then the file system, then the platform.
@@ -120,5 +132,6 @@ int main(int argc, char** argv) {
   platform->SetListener(nullptr);
   platform->Shutdown();
   Log(kLogPlatform, kLogVerbose, "Platform Linux: Shutdown...\n");
-  return 0;
+  // A picture that was asked for and not written fails the run.
+  return options.screenshotPath.empty() || screenshot.Written() ? 0 : 1;
 }
