@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/LogSystem.h"
+#include "engine/image/PngDecoder.h"
 #include "engine/platform/GlRequirements.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/PlatformListener.h"
@@ -120,6 +121,7 @@ void SdlPlatform::CreateGameWindow(const WindowSize* candidates) {
     FatalError("Unable to create OpenGL context");
   }
   if (SDL_GL_MakeCurrent(window, context) != 0) FatalError("Unable to set OpenGL context");
+  SetWindowIcon();
   // 5. The full-screen mode.
   isFullscreen = false;
   WindowSize fullscreen;
@@ -132,6 +134,25 @@ void SdlPlatform::CreateGameWindow(const WindowSize* candidates) {
   CheckRequirements();
   // 8.
   if (!window || !context) FatalError("Unable to create window (0x%x,0x%x)", window ? 1u : 0u, context ? 1u : 0u);
+}
+
+void SdlPlatform::SetWindowIcon() {
+  // The desktop shows the installed icons; the window's own is for the task
+  // switchers of a game started from its folder. Without it the window simply has none.
+  const std::string path = dataDir + "icon.png";
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return;
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[4096];
+  for (size_t read; (read = fread(chunk, 1, sizeof(chunk), file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + read);
+  fclose(file);
+  DecodedImage image;
+  if (!DecodePng(bytes.data(), bytes.size(), path.c_str(), image) || image.channels != 4) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                         image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlPlatform::InitGlew() {

@@ -51,6 +51,7 @@ class SdlPlatform : public Platform {
 
  private:
   DisplayInfo QueryDisplay();
+  void SetWindowIcon();
   void InitGlew();
   void CheckRequirements();
   void ApplyWindowStyle(bool fullscreen, int width, int height);
