@@ -49,9 +49,13 @@ foreach(entry IN ITEMS voidglide:6 vgtool:1)
 endforeach()
 add_custom_target(vg_man_pages ALL DEPENDS ${vg_man_pages})
 
+# The package's name in lower case, as Debian spells the folder; "copyright"
+# is where Debian tools look for the licence.
+set(VG_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/voidglide)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${PROJECT_SOURCE_DIR}/LICENSE"
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES "${VG_BUILT_DATA_DIR}/fonts/LICENSES.txt" RENAME FONT-LICENSES.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  DESTINATION ${VG_DOC_DIR})
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" RENAME copyright DESTINATION ${VG_DOC_DIR})
+install(FILES "${VG_BUILT_DATA_DIR}/fonts/LICENSES.txt" RENAME FONT-LICENSES.txt DESTINATION ${VG_DOC_DIR})
 
 # cpack -G DEB in a release build makes the package; dpkg-shlibdeps finds the
 # libraries the binaries link and writes them as the dependencies.

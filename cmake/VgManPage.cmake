@@ -14,6 +14,8 @@ function(vg_roff_escape text out)
 endfunction()
 
 set(paragraphs "")
+# A semicolon would split CMake's list of lines: it travels as a stand-in.
+string(REPLACE ";" "<semicolon>" help "${help}")
 string(REPLACE "\n" ";" lines "${help}")
 foreach(line IN LISTS lines)
   if(line MATCHES "^      +(.+)$")
@@ -29,6 +31,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+string(REPLACE "<semicolon>" ";" paragraphs "${paragraphs}")
 file(READ "${FRAME}" page)
 string(REPLACE "@OPTIONS@" "${paragraphs}" page "${page}")
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
