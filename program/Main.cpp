@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
   TerminationSignals::Install();
   const ProgramOptions options = ParseProgramOptions(argc, argv);
+  // Standard error: warnings and errors, or with --verbose every line (also
+  // those of the static start-up, which the log system held).
+  LogSystem::Instance().ShowEverythingOnStandardError(options.verbose);
   if (!options.error.empty()) {
     fprintf(stderr, "voidglide: %s\n%s", options.error.c_str(), ProgramUsage().c_str());
     return 2;
@@ -111,6 +114,8 @@ int main(int argc, char** argv) {
   auto* game = new VoidglideGame(*platform, services, fileSystem, folders);
   g_game = game;
   game->Init(options.gameCommandLine.c_str());
+  // --logs has opened log.txt with the held start-up lines by now.
+  LogSystem::Instance().StopHoldingLines();
 
   // 10.
   ScreenshotCapture screenshot(options.screenshotPath);

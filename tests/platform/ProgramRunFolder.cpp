@@ -44,7 +44,7 @@ std::string ProgramRunFolder::SanitizerOptions(const std::string& extra) {
 ProgramRunFolder::Result ProgramRunFolder::Run(const std::string& arguments, const std::string& environment,
                                                bool ownUserDir) const {
   const std::string userDir = ownUserDir ? "--user-dir '" + (folder / "user").string() + "' " : "";
-  const std::string command = "cd '" + folder.string() + "' && " + environment + " ./voidglide " + userDir + arguments +
+  const std::string command = "cd '" + folder.string() + "' && " + environment + " ./voidglide --verbose " + userDir + arguments +
                               " > output.txt 2> errors.txt";
   Result result;
   const int status = std::system(command.c_str());

@@ -20,7 +20,8 @@ class ProgramRunFolder {
   ProgramRunFolder& operator=(const ProgramRunFolder&) = delete;
 
   const std::filesystem::path& Path() const { return folder; }
-  // Runs "./voidglide --user-dir <folder>/user ARGUMENTS" from the folder, with
+  // Runs "./voidglide --verbose --user-dir <folder>/user ARGUMENTS" from the
+  // folder (--verbose: the tests read the info lines on standard error), with
   // environment ("NAME='value' ..." assignments) placed before the command;
   // without the --user-dir when ownUserDir is false (the environment then
   // gives HOME and the XDG folders).

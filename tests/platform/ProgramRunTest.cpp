@@ -131,6 +131,20 @@ TEST_F(ProgramRunTest, NoDisplayNamesTheCause) {
   EXPECT_NE(ReadWhole(folder / "error.txt").find("Unable to register window class"), std::string::npos);
 }
 
+TEST_F(ProgramRunTest, StandardErrorIsQuietAndLogFileTellsTheWholeStart) {
+  const std::string command = "cd '" + folder.string() + "' && DISPLAY=:199 ASAN_OPTIONS='" +
+                              ProgramRunFolder::SanitizerOptions("") + "' ./voidglide --user-dir '" +
+                              (folder / "user").string() + "' --headless --frames 2 --logs 2> quiet.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWhole(folder / "quiet.txt");
+  const std::string errors = ReadWhole(folder / "quiet.txt");
+  EXPECT_EQ(errors.find("[INF]"), std::string::npos) << errors;
+  // The lines of the static start-up, logged long before --logs was read, open the file.
+  const std::string log = ReadWhole(folder / "log.txt");
+  ExpectInOrder(log, {"Log opened: ", "LogSystem: Init...\n", "BaseSystem: Init...\n", "Platform Linux: Init...\n",
+                      "Game Voidglide: Init...\n", "Game Voidglide: Shutdown...\n", "LogSystem: Shutdown...\n"});
+}
+
 TEST_F(ProgramRunTest, HelpVersionAndRefusedOptions) {
   RunResult result = Run("--help");
   EXPECT_EQ(result.exitCode, 0);

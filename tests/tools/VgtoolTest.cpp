@@ -11,6 +11,14 @@ TEST(VgtoolTest, Sha1PrintsDigestOfFileAndStandardInput) {
   EXPECT_EQ(RunVgtool("sha1 /nonexistent/file 2>/dev/null").exitCode, 1);
 }
 
+TEST(VgtoolTest, EngineLogLinesOnlyWithVerbose) {
+  const std::string path = WriteTempFile("abc.txt", "abc");
+  EXPECT_EQ(RunVgtool("sha1 " + path + " 2>&1").output, "a9993e364706816aba3e25717850c26c9cd0d89d\n");
+  const VgtoolResult verbose = RunVgtool("--verbose sha1 " + path + " 2>&1");
+  EXPECT_EQ(verbose.exitCode, 0);
+  EXPECT_NE(verbose.output.find("LogSystem: Init...\n"), std::string::npos) << verbose.output;
+}
+
 TEST(VgtoolTest, HmacSha1UsesKeyFileBytes) {
   const std::string key = WriteTempFile("key", std::string(80, '\xaa'));
   const std::string message = WriteTempFile("msg", "Test Using Larger Than Block-Size Key - Hash Key First");

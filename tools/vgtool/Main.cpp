@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/LogSinkDebugger.h"
 #include "core/LogSystem.h"
 #include "tools/vgtool/VgtoolCommand.h"
 
@@ -74,8 +73,10 @@ int main(int argc, char** argv) {
     PrintHelp(stderr);
     return 2;
   }
-  // The engine logs to standard error; the commands say themselves what went wrong.
-  if (!verbose) LogSystem::Instance().DebuggerSink()->categoryMask = 0;
+  // Standard error shows the engine's warnings and errors, its other lines only
+  // with --verbose; the commands say themselves what went wrong.
+  LogSystem::Instance().ShowEverythingOnStandardError(verbose);
+  LogSystem::Instance().StopHoldingLines();
   const char* name = argv[first];
   if (strcmp(name, "help") == 0) {
     if (first + 2 != argc) {
