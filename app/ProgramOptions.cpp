@@ -103,6 +103,8 @@ const OptionSpec kOptions[] = {
      [](ProgramOptions& o, Values) { return (o.headless = true), std::string(); }},
     {"--stats", 0, "", "log the renderer's per-frame counters once per second",
      [](ProgramOptions& o, Values) { return (o.stats = true), std::string(); }},
+    {"--debug-draw", 0, "", "draw axes, bounds, shapes and widget areas over the frame",
+     [](ProgramOptions& o, Values) { return (o.debugDraw = true), std::string(); }},
     {"--version", 0, "", "print the version and exit",
      [](ProgramOptions& o, Values) { return (o.showVersion = true), std::string(); }},
     {"--help", 0, "", "print this list and exit",

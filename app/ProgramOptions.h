@@ -15,6 +15,7 @@ struct ProgramOptions {
   bool headless = false;       // --headless: no window (automated runs)
   bool stats = false;          // --stats: log the render counters once per second
   bool verbose = false;        // --verbose: every log line on standard error
+  bool debugDraw = false;      // --debug-draw: draw the entities' gizmos over the frame
   bool showVersion = false;    // --version
   bool showHelp = false;       // --help
   std::string error;           // why the command line was refused; empty when fine

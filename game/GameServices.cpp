@@ -1,9 +1,11 @@
 #include "game/GameServices.h"
 
+#include "app/FrameClock.h"
 #include "core/BaseSystem.h"
 #include "core/LogSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceRegistry.h"
+#include "engine/scene/EntityPlacable.h"
 
 const GameServices::ResourceFolder GameServices::kResourceFolders[kResourceFolderCount] = {
     {"textures", {"*.png", "*.jpg", "*.psd", "*.pvr"}, ResourceLoader::kTexture, 0.5f},
@@ -35,14 +37,18 @@ void GameServices::StartRenderSystem() {
   }
 }
 
-// The sound system (OpenAL device and context) joins here.
-void GameServices::StartSoundSystem() {}
+// The music player reads its tracks through the resources' file system. A
+// device that does not open leaves the sound silent and everything else as it is.
+void GameServices::StartSoundSystem() {
+  musicPlayer.Init(ResourceRegistry::Instance().Files());
+  soundSystem.Init();
+  ResourceRegistry::Instance().SetSoundSystem(&soundSystem);
+  SetSoundEventPlayer(&soundEvents);
+}
 
-// The music player's streaming source joins here.
-void GameServices::StartMusicSource() {}
+void GameServices::StartMusicSource() { musicPlayer.CreateSource(); }
 
-// The sound channel tables join here.
-void GameServices::StartSoundChannels() {}
+void GameServices::StartSoundChannels() { soundSystem.SetupChannels(); }
 
 // The nine managers, after the renderer (textures upload through it) and
 // before the folders. The desktop uses the double-resolution variants.
@@ -53,9 +59,11 @@ void GameServices::StartResourceRegistry() {
   registry.Start();
 }
 
+void GameServices::EnableDebugDraw() { frameRenderer.EnableDebugDraw(kDebugDrawAxes | kDebugDrawWorldBounds); }
+
 // The game object reaches the frame drawer through Game::SetFrameRenderer.
 void GameServices::StartFrameDrawer() {
-  renderSystem.CreateContext(renderContext);
+  renderSystem.Device().CreateContext(renderContext);
   frameDrawerStarted = true;
 }
 
@@ -75,31 +83,31 @@ void GameServices::AddResourceFoldersAndScan() {
 // The debug text fonts stay loaded and uploaded while the game runs.
 void GameServices::LoadBuiltInFonts() {
   TResourceManager<CResourceFont>* fonts = ResourceRegistry::Instance().Fonts();
-  for (int i = 0; i < 3; ++i) {
-    builtInFonts[i] = fonts ? fonts->FindTyped(kBuiltInFonts[i]) : nullptr;
+  for (uint32_t i = 0; i < DebugPrimitives::kDebugFontCount; ++i) {
+    builtInFonts[i] = fonts ? fonts->FindTyped(DebugPrimitives::kDebugFontNames[i]) : nullptr;
     if (!builtInFonts[i]) {
-      Log(kLogResource, kLogWarning, "Built-in font '%s' not found\n", kBuiltInFonts[i]);
+      Log(kLogResource, kLogWarning, "Built-in font '%s' not found\n", DebugPrimitives::kDebugFontNames[i]);
       continue;
     }
     builtInFonts[i]->Load();
     builtInFonts[i]->Upload();
   }
   debugText.SetRenderSystem(&renderSystem);
-  for (int i = 0; i < 3; ++i) debugText.UseHeldFont(static_cast<uint32_t>(i), builtInFonts[i]);
-  renderSystem.SetDebugTextDrawer(&debugText);
+  for (uint32_t i = 0; i < DebugPrimitives::kDebugFontCount; ++i) debugText.UseHeldFont(i, builtInFonts[i]);
+  renderSystem.Debug().SetDebugTextDrawer(&debugText);
 }
 
 void GameServices::RescanResources(float dt) { resourceFolders.Rescan(dt); }
 
-void GameServices::StopMusicSource() {}
+void GameServices::StopMusicSource() { musicPlayer.Stop(); }
 
 void GameServices::ShutdownAfterStates() {
   // In order: the frame drawer, the built-in fonts (Unupload, then Unload), the
   // sound sources still in use, the music source, the sound system, the render
   // system, the resource folders, every resource.
-  if (frameDrawerStarted) renderSystem.DestroyContext(renderContext);
+  if (frameDrawerStarted) renderSystem.Device().DestroyContext(renderContext);
   frameDrawerStarted = false;
-  renderSystem.SetDebugTextDrawer(nullptr);
+  renderSystem.Debug().SetDebugTextDrawer(nullptr);
   debugText.ReleaseFonts();
   for (CResourceFont*& font : builtInFonts) {
     if (!font) continue;
@@ -107,16 +115,22 @@ void GameServices::ShutdownAfterStates() {
     font->Unload();
     font = nullptr;
   }
+  soundSystem.StopAll();
+  musicPlayer.DeleteSource();
+  SetSoundEventPlayer(nullptr);
+  soundSystem.Shutdown();
+  musicPlayer.Shutdown();
   renderSystem.Shutdown();  // logs "RenderSystem: Shutdown..." once it was started
   ResourceRegistry& registry = ResourceRegistry::Instance();
   registry.SetRenderSystem(nullptr);
+  registry.SetSoundSystem(nullptr);
   resourceFolders.Clear();
   registry.Shutdown();  // reports what is still referenced
 }
 
-void GameServices::UpdateMusic() {}
+void GameServices::UpdateMusic() { musicPlayer.Update(g_frameClock.dt); }
 
-void GameServices::UpdateSound() {}
+void GameServices::UpdateSound() { soundSystem.Update(g_frameClock.dt); }
 
 void GameServices::AfterFrameDrawn() {
   if (renderStatsEnabled && frameDrawerStarted)

@@ -8,6 +8,9 @@
 #include "engine/render/RenderStatsReporter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceFolder.h"
+#include "engine/sound/MusicPlayer.h"
+#include "game/SoundEventPlayback.h"
+#include "engine/sound/SoundSystem.h"
 #include "engine/text/DebugTextRenderer.h"
 
 class CResourceFont;
@@ -26,7 +29,6 @@ class GameServices : public LoopServices {
   static constexpr int kResourceFolderCount = 7;
   // The resource folders, their file masks and rescan intervals, in scan order.
   static const ResourceFolder kResourceFolders[kResourceFolderCount];
-  static constexpr const char* kBuiltInFonts[3] = {"debug", "arial", "arial_bold"};
 
   // Starts every service in its order; without a graphics context the render
   // system runs its command path only (headless runs and tests).
@@ -48,8 +50,12 @@ class GameServices : public LoopServices {
 
   // Logs the render counters once per second ("--stats").
   void EnableRenderStats() { renderStatsEnabled = true; }
+  // Draws the entities' axes and world bounds and the shapes' and widgets' areas ("--debug-draw").
+  void EnableDebugDraw();
   RenderSystem& Renderer() { return renderSystem; }
-  RenderContext& RenderTarget() { return renderContext; }
+  SoundSystem& Sounds() { return soundSystem; }
+  MusicPlayer& Music() { return musicPlayer; }
+  RenderContext& Frame() { return renderContext; }
   FrameRenderer* FrameDrawer() { return frameDrawerStarted ? &frameRenderer : nullptr; }
   // The template resources the screens show, and the transition's fade visuals.
   SceneTemplateSource* Templates() { return &templateSource; }
@@ -66,13 +72,16 @@ class GameServices : public LoopServices {
   void LoadBuiltInFonts();
 
   RenderSystem renderSystem;
+  SoundSystem soundSystem;
+  MusicPlayer musicPlayer;
+  SoundEventPlayback soundEvents{soundSystem};
   RenderContext renderContext;
   RenderSystemFrameRenderer frameRenderer{renderSystem};
   RenderStatsReporter renderStats;
   ResourceTemplateSource templateSource;
   SceneFadeDriver fadeDriver;
   ResourceFolderList resourceFolders;
-  CResourceFont* builtInFonts[3] = {};
+  CResourceFont* builtInFonts[DebugPrimitives::kDebugFontCount] = {};
   DebugTextRenderer debugText;  // the render system's debug text, over the built-in fonts
   bool hasGraphicsContext = false;
   bool frameDrawerStarted = false;

@@ -15,6 +15,7 @@
 #include "engine/text/TextLocalizer.h"
 #include "game/GameServices.h"
 #include "game/IntroState.h"
+#include "game/MusicPlaylists.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
     : platform(platform),
@@ -43,7 +44,7 @@ void VoidglideGame::Init(const char* commandLine) {
   // Resources read their files through the game's file system.
   ResourceRegistry::Instance().SetFileSystem(&fileSystem);
   services.Start(platform.HasGraphicsContext());
-  SetFrameRenderer(services.FrameDrawer(), &services.RenderTarget());
+  SetFrameRenderer(services.FrameDrawer(), &services.Frame());
   // 6. The language tables.
   languageTable.LoadLanguageFiles(fileSystem);
   SetTextLocalizer(&languageTable);  // text entities showing "#" keys look them up here
@@ -51,21 +52,22 @@ void VoidglideGame::Init(const char* commandLine) {
   Game::Init(commandLine);
   g_frameClock.minDt = 0.001f;
   g_frameClock.maxDt = 1.0f / 15.0f;
-  // 9. The analytics client starts here with the stored user id.
-  // 10-11.
-  transition = new StateTransition(*this, services.FadeVisuals());
+  // 10-11. The state transition with its fade visuals.
+  SetTransition(std::make_unique<StateTransition>(*this, services.FadeVisuals()));
   activityStamp = 0;
-  // 12. States. The menus and the gameplay show their templates until their own
-  // behaviour lands.
+  // 12. The states.
   RegisterStates();
-  // 13. Sound and music volumes and the menu music start here.
-  // 14-15.
+  // 13. Sound and music volumes; the music fades in from silence.
+  services.Sounds().SetVolume(static_cast<float>(config.GetConfigInt("sounds", 1)));
+  services.Music().SetMusicVolume(static_cast<float>(config.GetConfigInt("music", 1)));
+  services.Music().SetFade(0.0f, 0.0f, 0.0f);
+  StartMenuMusic();
+  // 14-15. The black screen, then the intro or the title page.
   StartFirstState();
-  // 16. The Steam user listener connects here.
-  // 17.
+  // 17. The window appears with the arrow cursor.
   platform.Show();
   platform.SetCursorById(Platform::kArrowCursor);
-  // 18.
+  // 18. The moment the session started.
   startTimeMs = MicrosecondsSince1970() / 1000;
 }
 
@@ -106,7 +108,7 @@ void VoidglideGame::CreateWindowAndContext() {
 
 void VoidglideGame::StartFirstState() {
   GameState* black = FindState("black");
-  stateStack.Append(black);
+  PushState(black);
   black->Load();
   black->OnEnter();
   black->OnEntered();
@@ -131,11 +133,11 @@ void VoidglideGame::Shutdown() {
 void VoidglideGame::Update() {
   // Between frames, before the states run: edited data files are reloaded here,
   // except while the background loader's worker reads resources.
-  services.SetResourceRescanSuspended(transition && transition->IsLoading());
+  services.SetResourceRescanSuspended(Transition() && Transition()->IsLoading());
   services.RescanResources(g_frameClock.dt);
   Game::Update();
   // The online services' per-frame work: the game-server client saves the
-  // stores that changed (HTTP, analytics and Steam join here).
+  // stores that changed.
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
   PollGamepads();
 }
@@ -156,11 +158,14 @@ void VoidglideGame::PollGamepads() {
 bool VoidglideGame::OnSystemEvent(const char* category, const char* name, const char* /*value*/) {
   if (!category || !name || strcmp(category, "System") != 0) return false;
   if (strcmp(name, "Focus") == 0) {
-    // Music and sound fade back to full volume here.
+    services.Music().FadeIn(1.0f);
+    services.Sounds().MasterFadeIn(1.0f);
     return true;
   }
   if (strcmp(name, "FocusLost") == 0) {
-    // Music and sound fade to silence here; a running level pauses itself.
+    // A running level pauses itself.
+    services.Music().FadeOut(1.0f);
+    services.Sounds().MasterFadeOut(1.0f);
     if (GameState* top = TopState()) top->OnPointerCancel(0);
     return true;
   }
@@ -180,10 +185,25 @@ void VoidglideGame::PlayGame() {
     return;
   }
   StatePush(gameplay, true, true);
-  // The gameplay playlist starts here unless the music is off.
+  services.Music().FadeOut(1.0f);
+  StartPlaylist(kLevelTracks, kLevelTrackCount);
 }
 
 void VoidglideGame::BackToMenu() {
   StatePop(true, true);
-  // The menu playlist starts here unless the music is off.
+  services.Music().FadeOut(1.0f);
+  StartMenuMusic();
+}
+
+void VoidglideGame::StartMenuMusic() { StartPlaylist(kMenuTracks, kMenuTrackCount); }
+
+// Unless the player turned the music off: the playlist becomes tracks, one of
+// them starts and the music fades in over a second.
+void VoidglideGame::StartPlaylist(const char* const* tracks, size_t count) {
+  if (config.GetConfigInt("music", 1) <= 0) return;
+  MusicPlayer& music = services.Music();
+  music.ClearPlaylist();
+  for (size_t i = 0; i < count; ++i) music.AddTrack(tracks[i]);
+  music.PlayRandom();
+  music.FadeIn(1.0f);
 }

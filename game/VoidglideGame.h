@@ -48,6 +48,8 @@ class VoidglideGame : public Game {
   void PlayGame();
   // Leaves the run: pops the top state with fades.
   void BackToMenu();
+  // The menu music again (the options screen calls it after the music setting changes).
+  void StartMenuMusic();
 
   // The key poll of the menus: down now and the window has the keyboard focus.
   bool IsKeyHeld(int keyCode) const;
@@ -70,6 +72,7 @@ class VoidglideGame : public Game {
   void RegisterStates();
   void StartFirstState();
   void PollGamepads();
+  void StartPlaylist(const char* const* tracks, size_t count);
 
   Platform& platform;
   GameServices& services;

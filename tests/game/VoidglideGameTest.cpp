@@ -97,7 +97,7 @@ TEST_F(VoidglideGameTest, StartsFullScreenByDefault) {
   EXPECT_FLOAT_EQ(g_frameClock.minDt, 0.001f);
   EXPECT_TRUE(log.Contains("Switching to 1920 x 1080...\n"));
   EXPECT_TRUE(log.Contains("Game Voidglide: Init...\n"));
-  ASSERT_EQ(game->stateStack.Count(), 1u);
+  ASSERT_EQ(game->StateCount(), 1u);
   EXPECT_EQ(game->TopState(), game->FindState("black"));
   EXPECT_GT(game->startTimeMs, 0);
 }
@@ -127,7 +127,7 @@ TEST_F(VoidglideGameTest, FirstStartShowsTheIntroAndRemembersIt) {
   EXPECT_EQ(GetConfigInt("intro", 0), 1);
   EXPECT_TRUE(FinishTransition());
   EXPECT_EQ(game->TopState(), game->FindState("intro"));
-  EXPECT_EQ(game->stateStack.Count(), 1u);
+  EXPECT_EQ(game->StateCount(), 1u);
 
   // The next start reads it back from the store.
   Stop();
@@ -252,7 +252,7 @@ TEST_F(VoidglideGameTest, TypedCharactersReachTheTopState) {
   Start("--windowed");
   auto* state = new TextState();
   game->RegisterState("typing", state);
-  game->stateStack.Append(state);
+  game->PushState(state);
   for (int c : {int{'H'}, int{'i'}, 8, int{'o'}}) platform.QueueEvent({HeadlessPlatform::Event::kCharacter, 0, 0, c, ""});
   platform.PumpMessages();
   EXPECT_EQ(state->last, "ho");
@@ -296,4 +296,50 @@ TEST_F(VoidglideGameTest, ScansTheDataFoldersRescansBetweenFramesAndReportsAtShu
   EXPECT_EQ(log.CountContaining("menu                                          Refs: L:  1 / U:  0"), 1);
   EXPECT_EQ(log.CountContaining("debug "), 0);  // released before the report
   EXPECT_FALSE(registry.Started());
+}
+
+TEST_F(VoidglideGameTest, MusicFollowsTheScreensAndFocusFadesMusicAndSound) {
+  Start("--windowed");
+  MusicPlayer& music = services.Music();
+  const std::vector<std::string> menu = {"music/dark_times.ogg"};
+  const std::vector<std::string> levels = {"music/the_descent.ogg", "music/lost_frontier.ogg", "music/the_way_out.ogg",
+                                           "music/hitman.ogg"};
+  // The menu music fades in from silence.
+  EXPECT_EQ(music.Playlist(), menu);
+  EXPECT_EQ(music.FadeLevel(), 0.0f);
+  EXPECT_EQ(music.FadeTarget(), 1.0f);
+  EXPECT_EQ(music.MusicVolume(), 1.0f);
+  ASSERT_TRUE(FinishTransition());
+  game->PlayGame();
+  EXPECT_EQ(music.Playlist(), levels);
+  EXPECT_EQ(music.FadeTarget(), 1.0f);
+  ASSERT_TRUE(FinishTransition());
+  game->BackToMenu();
+  EXPECT_EQ(music.Playlist(), menu);
+
+  ASSERT_TRUE(game->OnSystemEvent("System", "FocusLost", nullptr));
+  EXPECT_EQ(music.FadeTarget(), 0.0f);
+  for (int i = 0; i < 16; ++i) services.Sounds().Update(1.0f / 15.0f);  // a second, and one more to settle
+  EXPECT_EQ(services.Sounds().MasterGain(), 0.0f);
+  ASSERT_TRUE(game->OnSystemEvent("System", "Focus", nullptr));
+  EXPECT_EQ(music.FadeTarget(), 1.0f);
+  for (int i = 0; i < 16; ++i) services.Sounds().Update(1.0f / 15.0f);  // a second, and one more to settle
+  EXPECT_EQ(services.Sounds().MasterGain(), 1.0f);
+}
+
+TEST_F(VoidglideGameTest, WithTheMusicOffALevelFadesTheMusicOutAndKeepsThePlaylist) {
+  Create();
+  game->Config().SetConfigInt("music", 0);
+  game->Config().SetConfigInt("sounds", 0);
+  Start("--windowed");
+  MusicPlayer& music = services.Music();
+  EXPECT_TRUE(music.Playlist().empty());
+  EXPECT_EQ(music.MusicVolume(), 0.0f);
+  EXPECT_EQ(services.Sounds().Volume(), 0.0f);
+  music.AddTrack("kept");
+  ASSERT_TRUE(FinishTransition());
+  music.FadeIn(0.0f);
+  game->PlayGame();
+  EXPECT_EQ(music.FadeTarget(), 0.0f);
+  EXPECT_EQ(music.Playlist(), std::vector<std::string>{"music/kept.ogg"});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,10 +32,12 @@ class DataChecker {
 
  private:
   void CheckCodeResources();
+  void CheckMusic(const char* const* tracks, size_t count, const char* usedBy);
   void CheckFontPages();
   void CheckResourceFiles();
   void CheckDescriptions();
   void CheckTemplate(CResourceTemplate* resource);
+  void CheckTemplateText(CResourceTemplate* resource);
   void CheckEntries(const char* templateName, CEntity* root, const CKeyValues* firstEntry);
   void CheckBlock(const std::string& where, CObject* object, const CKeyValues* block, const CEntity* owner);
   void CheckResourceName(const std::string& where, const char* key, const char* resourceClass, const char* name);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/RenderList.h"
 #include "engine/sprites/EntitySprite.h"
@@ -89,14 +90,14 @@ TEST_F(SpriteAndTextPicture, SpriteAndLineOfTextMatchTheirExpectedPicture) {
   text->m_position = {20, 0};
   text->m_scale = {2, 2};
 
-  render.BeginFrame(context, kWidth, kHeight);
-  EXPECT_EQ(RenderEntityTree(Root(), Rect(-64, -32, 64, 32), &render, 1), 2u);
-  render.SortAndMergeSlots(context);
+  render.Recorder().BeginFrame(context, kWidth, kHeight);
+  EXPECT_EQ(RenderEntityTree(Root(), Rect(-64, -32, 64, 32), DrawContext{&render, &context, 1}), 2u);
+  render.Recorder().SortAndMergeSlots(context);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, kWidth, kHeight);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  render.ExecuteFrame(context, 0, kWidth, kHeight);
+  render.Device().ExecuteFrame(context, 0, kWidth, kHeight);
   std::vector<Pixel> got(kWidth * kHeight);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, got.data());
