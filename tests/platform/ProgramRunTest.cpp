@@ -145,6 +145,25 @@ TEST_F(ProgramRunTest, StandardErrorIsQuietAndLogFileTellsTheWholeStart) {
                       "Game Voidglide: Init...\n", "Game Voidglide: Shutdown...\n", "LogSystem: Shutdown...\n"});
 }
 
+TEST_F(ProgramRunTest, ExtraDataFoldersByPathOrNameWarnWhenMissing) {
+  fs::create_directories(folder / "extra");
+  RunResult result = Run("--headless --frames 1 --data '" + (folder / "extra").string() + "' --data nowhere", ":199");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors.find("no folder '" + (folder / "extra").string()), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("--data: no folder '"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("../nowhere/'"), std::string::npos) << result.errors;
+}
+
+TEST_F(ProgramRunTest, GamepadMappingsAreReadFromTheConfigurationFolder) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
+  fs::create_directories(folder / "user");
+  std::ofstream(folder / "user" / "gamecontrollerdb.txt")
+      << "# extra pads\n03000000aa550000bb66000000010000,Test Pad,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,\n";
+  const RunResult result = Run("--windowed --frames 1");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_NE(result.errors.find("gamecontrollerdb.txt': 1\n"), std::string::npos) << result.errors;
+}
+
 TEST_F(ProgramRunTest, HelpVersionAndRefusedOptions) {
   RunResult result = Run("--help");
   EXPECT_EQ(result.exitCode, 0);
