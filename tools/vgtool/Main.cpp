@@ -73,10 +73,12 @@ int main(int argc, char** argv) {
     PrintHelp(stderr);
     return 2;
   }
-  // Standard error shows the engine's warnings and errors, its other lines only
-  // with --verbose; the commands say themselves what went wrong.
-  LogSystem::Instance().ShowEverythingOnStandardError(verbose);
-  LogSystem::Instance().StopHoldingLines();
+  // The engine's log lines show only with --verbose; without it the commands
+  // say themselves, in one line, what went wrong.
+  LogSystem& logs = LogSystem::Instance();
+  logs.ShowEverythingOnStandardError(verbose);
+  logs.StopHoldingLines();
+  if (!verbose) logs.DebuggerSink()->categoryMask = 0;
   const char* name = argv[first];
   if (strcmp(name, "help") == 0) {
     if (first + 2 != argc) {
