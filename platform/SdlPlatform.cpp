@@ -266,7 +266,7 @@ void SdlPlatform::SetSwapInterval(int interval) {
   const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
   refreshRate = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
   Log(kLogPlatform, kLogInfo, "... refresh rate: %d Hz%s\n", refreshRate,
-      swapWaits ? "" : " (frames are paced by the game, not the swap)");
+      swapWaits ? "" : " (the swap does not wait for the display)");
 }
 
 WindowSize SdlPlatform::GetClientSize() const {
