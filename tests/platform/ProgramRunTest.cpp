@@ -246,16 +246,18 @@ TEST_F(ProgramRunTest, FoldersFollowTheXdgVariablesAndTheOldCacheMovesOnce) {
   EXPECT_FALSE(fs::exists(oldCache));
 
   // Explicit XDG folders win over HOME; a read-only program folder sends log.txt
-  // to the state folder (root may write anywhere, so only other users can see it).
-  if (geteuid() == 0) return;
+  // to the state folder. Root may write anywhere, so root runs the game as nobody.
   const fs::path xdg = folder / "xdg";
   fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
-  const std::string explicitFolders = "XDG_DATA_HOME='" + (xdg / "data").string() + "' XDG_CACHE_HOME='" +
-                                      (xdg / "cache").string() + "' XDG_STATE_HOME='" + (xdg / "state").string() + "'";
+  const std::string asOtherUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string explicitFolders = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (xdg / "data").string() +
+                                      "' XDG_CACHE_HOME='" + (xdg / "cache").string() + "' XDG_CONFIG_HOME='" +
+                                      (xdg / "config").string() + "' XDG_STATE_HOME='" + (xdg / "state").string() + "'";
   const std::string command = "cd '" + folder.string() + "' && " + explicitFolders + " DISPLAY=:199 ASAN_OPTIONS='" +
-                              ProgramRunFolder::SanitizerOptions("") + "' ./voidglide --headless --frames 2 --logs > '" +
-                              (xdg / "out.txt").string() + "' 2>&1";
+                              ProgramRunFolder::SanitizerOptions("") + "' " + asOtherUser +
+                              "./voidglide --headless --frames 2 --logs > '" + (xdg / "out.txt").string() + "' 2>&1";
   fs::create_directories(xdg);
+  fs::permissions(xdg, fs::perms::all);
   const int status = std::system(command.c_str());
   fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWhole(xdg / "out.txt");
