@@ -21,6 +21,18 @@ foreach(path IN LISTS expected)
   endif()
 endforeach()
 
+# The desktop entry and the metainfo pass the freedesktop checkers.
+execute_process(COMMAND desktop-file-validate "${STAGE}/share/applications/org.voidglide.Voidglide.desktop"
+  RESULT_VARIABLE status OUTPUT_VARIABLE findings ERROR_VARIABLE findings)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "desktop-file-validate: ${findings}")
+endif()
+execute_process(COMMAND appstreamcli validate --no-net "${STAGE}/share/metainfo/org.voidglide.Voidglide.metainfo.xml"
+  RESULT_VARIABLE status OUTPUT_VARIABLE findings ERROR_VARIABLE findings)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "appstreamcli validate: ${findings}")
+endif()
+
 # The man pages carry every option of --help.
 file(READ "${STAGE}/share/man/man6/voidglide.6" page)
 foreach(option fullscreen "user\\-dir" fps headless)
