@@ -75,6 +75,13 @@ std::string ReadFrameRate(ProgramOptions& options, Values values) {
   return "";
 }
 
+std::string ReadLevel(ProgramOptions& options, Values values) {
+  long long level = 0;
+  if (!ParseInteger(values[0], 1, 9999, level)) return std::string("--level: not a level number: ") + values[0];
+  options.level = static_cast<int>(level);
+  return "";
+}
+
 std::string ReadFixedDt(ProgramOptions& options, Values values) {
   if (!ParseSeconds(values[0], options.fixedDt))
     return std::string("--fixed-dt: not a duration in seconds (0 to 60): ") + values[0];
@@ -101,6 +108,15 @@ const OptionSpec kOptions[] = {
      [](ProgramOptions& o, Values v) { return (o.screenshotPath = v[0]), std::string(); }},
     {"--headless", 0, "", "run without a window (automated runs)",
      [](ProgramOptions& o, Values) { return (o.headless = true), std::string(); }},
+    {"--level", 1, "N", "start level N directly (the menu is skipped)", ReadLevel},
+    {"--input", 1, "FILE", "play the scripted input of FILE (needs --level)",
+     [](ProgramOptions& o, Values v) { return (o.inputPath = v[0]), std::string(); }},
+    {"--replay", 1, "FILE", "watch the replay blob FILE (needs --level)",
+     [](ProgramOptions& o, Values v) { return (o.replayPath = v[0]), std::string(); }},
+    {"--watch-best", 0, "", "watch the fastest run of the level's global board (needs --level)",
+     [](ProgramOptions& o, Values) { return (o.watchBest = true), std::string(); }},
+    {"--server", 1, "URL", "use the game server at URL for this run",
+     [](ProgramOptions& o, Values v) { return (o.serverUrl = v[0]), std::string(); }},
     {"--stats", 0, "", "log the renderer's per-frame counters once per second",
      [](ProgramOptions& o, Values) { return (o.stats = true), std::string(); }},
     {"--debug-draw", 0, "", "draw axes, bounds, shapes and widget areas over the frame",
@@ -128,10 +144,19 @@ std::string Complaint(const std::string& token) {
   return "unexpected argument '" + token + "'";
 }
 
-// Options that cannot work together.
+// Options that cannot work together; empty when fine.
 std::string CheckCombination(const ProgramOptions& options) {
   if (options.headless && !options.screenshotPath.empty())
     return "--screenshot needs a window: a headless run draws no picture";
+  if (!options.inputPath.empty() && !options.replayPath.empty()) return "--input and --replay cannot be combined";
+  if (options.level == 0 && !options.inputPath.empty()) return "--input needs --level";
+  if (options.level == 0 && !options.replayPath.empty()) return "--replay needs --level";
+  if (options.level == 0 && options.watchBest) return "--watch-best needs --level";
+  if (options.watchBest && (!options.inputPath.empty() || !options.replayPath.empty()))
+    return "--watch-best cannot be combined with --input or --replay";
+  if (!options.serverUrl.empty() && options.serverUrl.rfind("http://", 0) != 0 &&
+      options.serverUrl.rfind("https://", 0) != 0)
+    return "--server: not an http:// or https:// address: " + options.serverUrl;
   return "";
 }
 

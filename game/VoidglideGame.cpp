@@ -1,5 +1,6 @@
 #include "game/VoidglideGame.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -8,14 +9,21 @@
 #include "app/SceneState.h"
 #include "app/StateTransition.h"
 #include "core/BaseSystem.h"
+#include "core/KeyValues.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/ResourceRegistry.h"
+#include "engine/resources/ResourceTemplate.h"
 #include "engine/text/TextLocalizer.h"
 #include "game/GameServices.h"
 #include "game/IntroState.h"
 #include "game/MusicPlaylists.h"
+#include "game/play/GameplayState.h"
+#include "game/play/LevelCoverScreen.h"
+#include "game/replay/ReplayBlob.h"
+#include "game/replay/RunRecording.h"
+#include "online/LocalAchievementsBackend.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
     : platform(platform),
@@ -28,7 +36,9 @@ VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSys
 }
 
 VoidglideGame::~VoidglideGame() {
+  if (g_achievementsMgr == achievements.get()) g_achievementsMgr = nullptr;
   if (g_serverClient == &serverClient) g_serverClient = nullptr;
+  if (g_friendPictures == friendPictures.get()) g_friendPictures = nullptr;
 }
 
 void VoidglideGame::Init(const char* commandLine) {
@@ -52,6 +62,8 @@ void VoidglideGame::Init(const char* commandLine) {
   Game::Init(commandLine);
   g_frameClock.minDt = 0.001f;
   g_frameClock.maxDt = 1.0f / 15.0f;
+  // 9. The online services' addresses, then the analytics client with the stored user id.
+  ConnectOnlineServices();
   // 10-11. The state transition with its fade visuals.
   SetTransition(std::make_unique<StateTransition>(*this, services.FadeVisuals()));
   activityStamp = 0;
@@ -64,6 +76,17 @@ void VoidglideGame::Init(const char* commandLine) {
   StartMenuMusic();
   // 14-15. The black screen, then the intro or the title page.
   StartFirstState();
+  // 16. The achievements layer; on this platform its service is the local one.
+  achievements = std::make_unique<AchievementsMgr>(std::make_unique<LocalAchievementsBackend>(fileSystem));
+  g_achievementsMgr = achievements.get();
+  // The platform id and friends key the friends boards; its name is the default display name.
+  if (const char* playerId = achievements->GetPlayerId()) serverClient.SetSteamId(playerId, achievements->GetPlayerName());
+  std::vector<std::string> friendIds;
+  achievements->GetFriendIds(friendIds);
+  serverClient.SetFriendIds(std::move(friendIds));
+  achievements->SetUnlockNotice([this](const char* name) {
+    if (gameplay) gameplay->ShowAchievementNotice(name);
+  });
   // 17. The window appears with the arrow cursor.
   platform.Show();
   platform.SetCursorById(Platform::kArrowCursor);
@@ -71,18 +94,54 @@ void VoidglideGame::Init(const char* commandLine) {
   startTimeMs = MicrosecondsSince1970() / 1000;
 }
 
+void VoidglideGame::ConnectOnlineServices() {
+  OnlineSettings settings;
+  settings.ApplyDataFile(fileSystem);
+  settings.Apply(serverClient.UserStore().Tree()->FindPath("config"));
+  if (!options.serverUrl.empty() && !settings.ApplyServer(options.serverUrl))
+    Log(kLogNet, kLogWarning, "--server: '%s' is no http or https address; the stored addresses stay\n",
+        options.serverUrl.c_str());
+  settings.WarnAboutPlainHttp();
+  serverClient.SetSettings(settings);
+  serverClient.SetReplayCheck([](int, const std::vector<uint8_t>& blob) {
+    RunRecording recording;
+    return DecodeReplay(blob, recording);
+  });
+  serverClient.SetReplayPlayer([this](int level, const std::vector<uint8_t>& blob, const char* name) {
+    if (!gameplay || !gameplay->StartReplay(level, blob, name)) return false;
+    StatePush(gameplay, true, true);
+    replayStarted = true;
+    return true;
+  });
+  analytics.Configure(settings.collector, settings.trackingId, serverClient.UserStore().Tree()->GetString("config/uid"));
+  friendPictures = std::make_unique<FriendPictureCache>(fileSystem, folders.keyPath);
+  friendPictures->SetServiceUrl(settings.pictures);
+  g_friendPictures = friendPictures.get();
+}
+
 void VoidglideGame::RegisterStates() {
   SceneTemplateSource* templates = services.Templates();
   RegisterState("black", new GameState());
   RegisterState("menu", new SceneState("menu_main", templates));
-  RegisterState("game", new GameState());
+  gameplay = new GameplayState(*this, *templates, fileSystem, serverClient, gamepad);
+  gameplay->SetOutcomeListener([this](const RunOutcome& outcome) { OnRunOutcome(outcome); });
+  gameplay->SetCursorSetter([this](int id) { platform.SetCursorById(id); });
+  RegisterState("game", gameplay);
+  // Plain stand-ins for the end-of-run screens: their buttons and keys leave a result for the level.
+  RegisterState(GameplayState::kFailedScreen,
+                new LevelCoverScreen(*this, *gameplay, "menu_failed", templates, "menu", "restart"));
+  RegisterState(GameplayState::kSucceededScreen,
+                new LevelCoverScreen(*this, *gameplay, "menu_succeeded", templates, "menu", "next"));
+  RegisterState(GameplayState::kReplayScreen,
+                new LevelCoverScreen(*this, *gameplay, "menu_replay", templates, "menu", "menu"));
   RegisterState("scores", new SceneState("menu_scores", templates));
   RegisterState("options", new SceneState("menu_options", templates));
   RegisterState("name", new SceneState("menu_name", templates));
   RegisterState("info", new SceneState("menu_info", templates));
   RegisterState("intro", new IntroState(*this, "intro_game", templates));
   RegisterState("credits", new SceneState("menu_credits", templates));
-  RegisterState("pause", new SceneState("menu_pause", templates));
+  RegisterState(GameplayState::kPauseScreen,
+                new LevelCoverScreen(*this, *gameplay, "menu_pause", templates, "continue", "continue"));
 }
 
 void VoidglideGame::ApplyCommandLine(const char* commandLine) {
@@ -107,12 +166,19 @@ void VoidglideGame::CreateWindowAndContext() {
 }
 
 void VoidglideGame::StartFirstState() {
-  GameState* black = FindState("black");
-  PushState(black);
-  black->Load();
-  black->OnEnter();
-  black->OnEntered();
-  if (config.GetConfigInt("intro", 0) != 0) {
+  // An automated run starts its level over the menu, where leaving the level goes.
+  const bool automated = automatedRun.level != 0;
+  GameState* first = FindState(automated ? "menu" : "black");
+  PushState(first);
+  first->Load();
+  first->OnEnter();
+  first->OnEntered();
+  if (automated) {
+    if (!StartAutomatedLevel()) {
+      exitCode = kExitRefused;
+      quit = true;
+    }
+  } else if (config.GetConfigInt("intro", 0) != 0) {
     StateSwitch("menu");
   } else {
     StateSwitch("intro");
@@ -120,9 +186,99 @@ void VoidglideGame::StartFirstState() {
   }
 }
 
+bool VoidglideGame::StartAutomatedLevel() {
+  const int level = automatedRun.level;
+  char name[32];
+  snprintf(name, sizeof(name), "level_%04d", level);
+  TResourceManager<CResourceTemplate>* templates = ResourceRegistry::Instance().Templates();
+  if (!templates || !templates->FindTyped(name)) {
+    Log(kLogGame, kLogError, "Level %d does not exist: no template '%s'\n", level, name);
+    fprintf(stderr, "voidglide: level %d does not exist (no template '%s')\n", level, name);
+    return false;
+  }
+  if (automatedRun.watchBest) return true;  // the board is fetched first (WatchBestStep)
+  if (automatedRun.watchReplay) {
+    if (!gameplay->StartReplay(level, automatedRun.replayBlob, "REPLAY")) {
+      Log(kLogGame, kLogError, "The replay is no valid recording\n");
+      fprintf(stderr, "voidglide: the replay is no valid recording\n");
+      return false;
+    }
+  } else {
+    gameplay->StartLevel(level);
+  }
+  if (automatedRun.input) gameplay->SetInputScript(std::move(automatedRun.input));
+  StatePush(gameplay, true, true);
+  return true;
+}
+
+void VoidglideGame::OnRunOutcome(const RunOutcome& outcome) {
+  ReportRunOutcome(outcome);
+  if (!automatedRun.quitAfterFirstOutcome || outcome.kind == RunOutcome::kRestarted) return;
+  exitCode = outcome.kind == RunOutcome::kSucceeded ? kExitSucceeded : kExitFailed;
+  if (quitRequestedAt < 0.0) quitRequestedAt = MillisecondsSinceStart() / 1000.0;
+}
+
+// The run's events and timings for the analytics collector.
+void VoidglideGame::ReportRunOutcome(const RunOutcome& outcome) {
+  char level[16];
+  snprintf(level, sizeof(level), "%04d", outcome.level);
+  if (outcome.replay) {
+    analytics.Event("level", level, "replay");
+    return;
+  }
+  static const char* const kActions[] = {"succeeded", "failed", "restarts"};
+  analytics.Event("level", level, kActions[outcome.kind]);
+  if (outcome.kind != RunOutcome::kSucceeded) return;
+  char category[24];
+  snprintf(category, sizeof(category), "level_%04d", outcome.level);
+  analytics.Timing(category, "time", outcome.timeMs);
+  if (serverClient.UserStore().Tree()->GetInt(FormatPath("level/%d/best_time", outcome.level), 0) == outcome.timeMs)
+    analytics.Timing(category, "best", outcome.timeMs);
+}
+
+void VoidglideGame::QuitWhenSynced() {
+  constexpr double kGraceSeconds = 20.0;
+  if (quitRequestedAt < 0.0 || quit) return;
+  if (!serverClient.SyncPending() || MillisecondsSinceStart() / 1000.0 - quitRequestedAt > kGraceSeconds) quit = true;
+}
+
+void VoidglideGame::WatchBestStep() {
+  constexpr double kBoardWaitSeconds = 20.0;
+  if (!automatedRun.watchBest || quit) return;
+  if (watchBestStarted) {
+    if (!replayStarted && !serverClient.WatchPending()) {
+      fprintf(stderr, "voidglide: the fastest run of level %d could not be watched\n", automatedRun.level);
+      exitCode = kExitFailed;
+      quit = true;
+    }
+    return;
+  }
+  const int level = automatedRun.level;
+  // The first look starts a fetch; the board counts once this run fetched it.
+  const CKeyValues* board = serverClient.GetGlobalLeaderboard(level, !serverClient.BoardFetchedThisRun());
+  const CKeyValues* best = board && serverClient.BoardFetchedThisRun() ? board->FindPath("scores") : nullptr;
+  best = best ? best->FirstChild() : nullptr;
+  if (best) {
+    printf("board: level %d place 1 '%s' %d ms\n", level, best->GetString("name", ""), best->GetInt("time", 0));
+    fflush(stdout);
+    watchBestStarted = true;
+    serverClient.WatchReplay(best);
+    return;
+  }
+  if (MillisecondsSinceStart() / 1000.0 > kBoardWaitSeconds || (board && serverClient.BoardFetchedThisRun())) {
+    fprintf(stderr, "voidglide: no run on the global board of level %d\n", level);
+    exitCode = kExitFailed;
+    quit = true;
+  }
+}
+
 void VoidglideGame::Shutdown() {
   services.StopMusicSource();
   Game::Shutdown();
+  if (g_achievementsMgr == achievements.get()) g_achievementsMgr = nullptr;
+  achievements.reset();
+  if (g_friendPictures == friendPictures.get()) g_friendPictures = nullptr;
+  friendPictures.reset();  // saves "fb.cache" when it changed
   SetTextLocalizer(nullptr);
   languageTable.Clear();
   services.ShutdownAfterStates();
@@ -139,7 +295,24 @@ void VoidglideGame::Update() {
   // The online services' per-frame work: the game-server client saves the
   // stores that changed.
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
+  if (achievements) achievements->RunCallbacks();
+  analytics.Update();
+  if (friendPictures) friendPictures->Update();
   PollGamepads();
+  RefuseUnplayableAutomatedLevel();
+  WatchBestStep();
+  QuitWhenSynced();
+}
+
+void VoidglideGame::RefuseUnplayableAutomatedLevel() {
+  // An automated run would wait forever for the outcome of a level that cannot start.
+  if (!automatedRun.quitAfterFirstOutcome || quit || TopState() != gameplay || TransitionRunning() ||
+      gameplay->LevelPlayable())
+    return;
+  Log(kLogGame, kLogError, "Level %d cannot be played\n", gameplay->LevelNumber());
+  fprintf(stderr, "voidglide: level %d cannot be played (see the log)\n", gameplay->LevelNumber());
+  exitCode = kExitRefused;
+  quit = true;
 }
 
 void VoidglideGame::PollGamepads() {

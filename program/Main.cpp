@@ -16,6 +16,7 @@
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
 #include "game/VoidglideGame.h"
+#include "game/play/AutomatedRun.h"
 #include "online/SecretProtector.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/PngWriter.h"
@@ -90,6 +91,13 @@ int main(int argc, char** argv) {
     fputs(ProgramUsage().c_str(), stdout);
     return 0;
   }
+  // Read before the program's folder becomes the current directory: paths are the caller's.
+  AutomatedRun automatedRun;
+  std::string automationError;
+  if (!LoadAutomatedRun(options, automatedRun, automationError)) {
+    fprintf(stderr, "voidglide: %s\n", automationError.c_str());
+    return kExitRefused;
+  }
 
   // 1-4. The program's folder becomes the current directory; the user folders exist.
   const ProgramPaths paths = FindProgramPaths(options.userDir);
@@ -118,6 +126,7 @@ int main(int argc, char** argv) {
   if (options.fixedDt > 0.0f && fs_async.intValue == 1) fs_async.SetFromText("2");
   auto* game = new VoidglideGame(*platform, services, fileSystem, folders);
   g_game = game;
+  game->SetAutomatedRun(std::move(automatedRun));
   game->Init(options.gameCommandLine.c_str());
   // --logs has opened log.txt with the held start-up lines by now.
   LogSystem::Instance().StopHoldingLines();
@@ -129,12 +138,16 @@ int main(int argc, char** argv) {
   settings.fixedDt = options.fixedDt;
   settings.services = &services;
   settings.capture = options.screenshotPath.empty() ? nullptr : &screenshot;
-  settings.frameRate = {options.fps, options.frames != 0 || options.headless};
+  // Counted, headless and scripted runs go as fast as they can unless --fps says otherwise.
+  const bool automated = options.frames != 0 || options.headless || !options.inputPath.empty();
+  settings.frameRate = {options.fps, automated};
   FramePacer pacer;
   settings.pacer = &pacer;
-  RunMainLoop(*platform, settings);
+  // A refused automated run ends before its first frame.
+  if (!game->quit) RunMainLoop(*platform, settings);
 
   // 11. The game, then the file system, then the platform.
+  const int exitCode = game->ExitCode();
   game->Shutdown();
   delete game;
   g_game = nullptr;
@@ -143,5 +156,6 @@ int main(int argc, char** argv) {
   platform->Shutdown();
   Log(kLogPlatform, kLogVerbose, "Platform Linux: Shutdown...\n");
   // A picture that was asked for and not written fails the run.
-  return options.screenshotPath.empty() || screenshot.Written() ? 0 : 1;
+  if (exitCode == 0 && !options.screenshotPath.empty() && !screenshot.Written()) return 1;
+  return exitCode;
 }

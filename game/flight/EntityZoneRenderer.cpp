@@ -1,7 +1,5 @@
 #include "game/flight/EntityZoneRenderer.h"
 
-#include "engine/render/DrawContext.h"
-
 #include <cmath>
 #include <cstring>
 
@@ -11,7 +9,7 @@
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/BlendMode.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyResource.h"
 #include "game/flight/EntityZoneBase.h"
 #include "game/flight/EntityZoneSwitchable.h"
@@ -215,7 +213,8 @@ void CEntityZoneRenderer::Draw(const Rect&, const DrawContext& draw) {
   }
 }
 
-DrawCommand* CEntityZoneRenderer::QueueMesh(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer, int32_t blend) {
+DrawCommand* CEntityZoneRenderer::QueueMesh(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh,
+                                            int layer, int32_t blend) {
   uint32_t first = 0;
   VertexSprite* vertices = draw.AllocVertices<VertexSprite>(first, mesh.vertices.Count());
   if (!vertices) return nullptr;

@@ -139,9 +139,10 @@ TEST_F(VoidglideGameTest, FirstStartShowsTheIntroAndRemembersIt) {
 
 TEST_F(VoidglideGameTest, EveryScreenIsRegistered) {
   Start("--windowed");
-  for (const char* name : {"black", "menu", "game", "scores", "options", "name", "info", "intro", "credits", "pause"})
+  for (const char* name : {"black", "menu", "game", "scores", "options", "name", "info", "intro", "credits", "pause",
+                           "failed", "succeeded", "replay"})
     EXPECT_NE(game->FindState(name), nullptr) << name;
-  EXPECT_EQ(game->stateRegistry.Count(), 10u);
+  EXPECT_EQ(game->stateRegistry.Count(), 13u);
 }
 
 TEST_F(VoidglideGameTest, StoredSettingsAreReadTypedAndChangesSavedInTheFrame) {

@@ -168,7 +168,8 @@ TEST_F(ProgramRunTest, HelpVersionAndRefusedOptions) {
   RunResult result = Run("--help");
   EXPECT_EQ(result.exitCode, 0);
   for (const char* option : {"--fullscreen", "--windowed", "--res", "--vsync", "--fps", "--clean", "--logs", "--data",
-                             "--user-dir", "--frames", "--fixed-dt", "--screenshot", "--version", "--verbose"}) {
+                             "--user-dir", "--frames", "--fixed-dt", "--screenshot", "--version", "--verbose",
+                             "--level", "--input", "--replay"}) {
     EXPECT_NE(result.output.find(option), std::string::npos) << option;
   }
   result = Run("--version");

@@ -1,4 +1,3 @@
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +6,6 @@
 #include <vector>
 
 #include "engine/render/DrawContext.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/RenderList.h"
 #include "game/flight/EntityZoneRenderer.h"
 #include "game/flight/EntityZoneWall.h"
@@ -63,17 +61,13 @@ TEST_F(ZoneRendererPicture, FillAndBandCoverTheZoneAndARingAroundIt) {
   render.Recorder().SortAndMergeSlots(context);
   const std::vector<PixelRgb> got = DrawFrameAndReadBack(render, context, kWidth, kHeight);
 
-  int wrong = 0;
-  const int compared = ComparePicture(got, kWidth, kHeight, [](int x, int y, PixelRgb& expected) {
+  ExpectPicture(got, kWidth, kHeight, [](int x, int y, PixelRgb& expected) {
     // Distance of the pixel's centre from the centre of the window, in the larger axis.
     const float reach = std::max(std::abs(x + 0.5f - kWidth / 2.0f), std::abs(y + 0.5f - kHeight / 2.0f));
     if (std::abs(reach - 20.0f) < 1.0f || std::abs(reach - 26.0f) < 1.0f) return false;  // edges
     expected = reach < 20.0f ? PixelRgb{255, 0, 0} : (reach < 26.0f ? PixelRgb{0, 0, 255} : PixelRgb{0, 0, 0});
     return true;
-  }, wrong);
-  EXPECT_EQ(wrong, 0);
-  EXPECT_GT(compared, kWidth * kHeight * 3 / 4);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  });
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/render/DrawContext.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceSprite.h"
 #include "engine/resources/ResourceSpriteAnim.h"
 #include "game/flight/EntityZoneInfo.h"
