@@ -47,11 +47,18 @@ std::string CheckWindowSize(ProgramOptions&, Values values) {
   return "";
 }
 
-std::string CheckSwapInterval(ProgramOptions&, Values values) {
-  long long interval = 0;
-  if (!ParseInteger(values[0], -1, 8, interval))
-    return std::string("--vsync: not a swap interval (-1 to 8): ") + values[0];
+// Reads values[0] as an integer in [low, high] into target; else the complaint followed by the value.
+template <typename Integer>
+std::string ReadInteger(Values values, long long low, long long high, Integer& target, const char* complaint) {
+  long long parsed = 0;
+  if (!ParseInteger(values[0], low, high, parsed)) return std::string(complaint) + values[0];
+  target = static_cast<Integer>(parsed);
   return "";
+}
+
+std::string CheckSwapInterval(ProgramOptions&, Values values) {
+  int interval = 0;  // the game reads it itself
+  return ReadInteger(values, -1, 8, interval, "--vsync: not a swap interval (-1 to 8): ");
 }
 
 std::string CheckDataFolder(ProgramOptions&, Values values) {
@@ -60,26 +67,15 @@ std::string CheckDataFolder(ProgramOptions&, Values values) {
 }
 
 std::string ReadFrames(ProgramOptions& options, Values values) {
-  long long frames = 0;
-  if (!ParseInteger(values[0], 1, 0x7FFFFFFF, frames))
-    return std::string("--frames: not a frame count (1 or more): ") + values[0];
-  options.frames = static_cast<uint32_t>(frames);
-  return "";
+  return ReadInteger(values, 1, 0x7FFFFFFF, options.frames, "--frames: not a frame count (1 or more): ");
 }
 
 std::string ReadFrameRate(ProgramOptions& options, Values values) {
-  long long fps = 0;
-  if (!ParseInteger(values[0], 0, 1000, fps))
-    return std::string("--fps: not a frame rate (0 to 1000, 0 for no limit): ") + values[0];
-  options.fps = static_cast<int>(fps);
-  return "";
+  return ReadInteger(values, 0, 1000, options.fps, "--fps: not a frame rate (0 to 1000, 0 for no limit): ");
 }
 
 std::string ReadLevel(ProgramOptions& options, Values values) {
-  long long level = 0;
-  if (!ParseInteger(values[0], 1, 9999, level)) return std::string("--level: not a level number: ") + values[0];
-  options.level = static_cast<int>(level);
-  return "";
+  return ReadInteger(values, 1, 9999, options.level, "--level: not a level number: ");
 }
 
 std::string ReadFixedDt(ProgramOptions& options, Values values) {
