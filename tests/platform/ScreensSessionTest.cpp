@@ -1,6 +1,7 @@
-// The screens over a level as the real program shows them under the X server:
-// a level of world 1 played from its reference input is paused, failed,
-// completed and watched again, and each screen's picture is taken.
+// The smaller screens as the real program shows them under the X server: the
+// options, credits and name entry opened from the main menu by a scripted
+// player, and a level of world 1 paused, failed, completed and watched again;
+// each screen's picture is taken.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,4 +83,37 @@ TEST_F(ScreensSessionTest, PauseFailedCompletedAndReplayScreensShowOverTheLevel)
                                                               static_cast<std::streamsize>(blob.size()));
   Play((folder / "best.blob").string(), 900, "replay.png", true);
   ExpectPopup("replay.png", 0.22f, 0.30f);
+}
+
+TEST_F(ScreensSessionTest, OptionsCreditsAndNameOpenFromTheMainMenu) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
+  const std::string sanitizer = "ASAN_OPTIONS='" + ProgramRunFolder::SanitizerOptions("detect_leaks=0") + "'";
+  // The intro was seen: the menu glides from the title page to world 1.
+  ASSERT_EQ(run.Run("--headless --frames 1", sanitizer).exitCode, 0);
+  // Back on the pad opens the options; the credits button (0, -182 of the
+  // 1136 x 640 view) the credits; Escape closes each; the name at the top of
+  // the menu opens the name entry.
+  const std::string script = Script("menus.input",
+                                    "301 pad connect\n310 pad button back down\n314 pad button back up\n"
+                                    "380 shot options.png\n400 pointer down 568 502\n403 pointer up 568 502\n"
+                                    "470 shot credits.png\n480 key escape down\n481 key escape up\n"
+                                    "540 key escape down\n541 key escape up\n600 pointer down 568 40\n"
+                                    "603 pointer up 568 40\n680 shot name.png\n690 key escape down\n"
+                                    "691 key escape up\n760 shot menu.png\n");
+  const auto result = run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'",
+                              sanitizer);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const std::string log = ReadWhole(folder / "log.txt");
+  for (const char* fault : {"'menu_options' not uploaded", "'menu_credits' not uploaded", "'menu_name' not uploaded"})
+    EXPECT_EQ(log.find(fault), std::string::npos) << fault;
+  // The frame's lit rim runs along the bottom of each popup; back on the menu it is gone.
+  auto rim = [&](const char* picture) {
+    ScreenPicture shot;
+    EXPECT_TRUE(shot.Load(folder / picture)) << picture;
+    double mean = 0.0, bright = 0.0;
+    shot.Measure(0.25f, 0.925f, 0.38f, 0.95f, mean, bright);
+    return bright;
+  };
+  for (const char* picture : {"options.png", "credits.png", "name.png"}) EXPECT_GT(rim(picture), 0.05) << picture;
+  EXPECT_LT(rim("menu.png"), 0.01);
 }

@@ -515,7 +515,8 @@ std::vector<std::string> CheckScreenRules(const std::string& templateName, const
   if (popup) {
     if (!is("m_paused", "true")) findings.push_back("a popup rests paused until it opens");
     if (is("m_looped", "true")) findings.push_back("a popup must not loop, or it never closes");
-    if (markers.size() != 2) findings.push_back("a popup has two markers: opened and closed");
+    if (markers.empty() || markers.size() > 2)
+      findings.push_back("a popup has one or two markers: opened, and closed (else its end)");
     if (!markers.empty() && !(markers[0] > 0 && markers[0] < 1))
       findings.push_back("marker 1 (opened) must lie strictly between 0 and 1");
     if (markers.size() == 2 && markers[1] != 1) findings.push_back("marker 2 (closed) must be at exactly 1");
