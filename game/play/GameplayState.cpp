@@ -561,6 +561,8 @@ void GameplayState::OnKeyDown(int keyCode) {
     LeaveLevel();
   else if (keyCode == 'R' && runInProgress)
     Restart();
+  else if (keyCode == kKeyBackspace)
+    LeaveLevel();  // the keyboard's Back: straight to the menu
 }
 
 FlightInputFrame GameplayState::ReadInputFrame() const {
