@@ -268,6 +268,8 @@ void ScoresState::RefreshBoard() {
     AddScoreRow(*list, index, row.rank, entry, row.uid.c_str(), row.name.c_str(), row.ts, row.time, 1.0f, tint, tint);
     ++index;
   }
+  // The page says so when there is nothing to show (yet).
+  UiVariables().SetIntAt("menu/scores/empty", index == 1 ? 1 : 0);
   if (tab == kFriendsTab) {
     if (index > kFriendsAchievementRows) {
       Log(kLogGame, kLogVerbose, "Setting achievement \"%s\" progress %.2f%%\n", "friends_05", 100.0);
