@@ -19,7 +19,7 @@
 #include "game/menus/MenuServices.h"
 
 PopupState::PopupState(MenuServices& services, const char* screenName, const char* contentTemplate)
-    : SceneState("menu_popup_anim", &services.templates), services(services), screenName(screenName) {
+    : SwipeSceneState("menu_popup_anim", &services.templates), services(services), screenName(screenName) {
   templateNames.push_back(contentTemplate);
 }
 

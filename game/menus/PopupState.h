@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneState.h"
 #include "game/menus/PadReleaseLatch.h"
+#include "game/menus/SwipeSceneState.h"
 
 class CEntityCamera;
 struct MenuServices;
@@ -14,7 +14,7 @@ struct MenuServices;
 // screen's own content under its "*/anchor", drawn over the screen below it.
 // "close", the pad's B and the Escape key fold it away; it leaves once the
 // frame has run to its end.
-class PopupState : public SceneState {
+class PopupState : public SwipeSceneState {
  public:
   static constexpr int kPopupSlot = 2;
 
