@@ -19,12 +19,8 @@ struct PrimitiveInfo {
 };
 
 PrimitiveInfo GetPrimitiveInfo(uint32_t kind) {
-  switch (kind) {
-    case kPrimitiveTriangles: return {GL_TRIANGLES, 3};
-    case kPrimitiveLines: return {GL_LINES, 2};
-    case kPrimitivePoints: return {GL_POINTS, 1};
-    default: return {GL_POINTS, 0};
-  }
+  const GLenum mode = kind == kPrimitiveTriangles ? GL_TRIANGLES : kind == kPrimitiveLines ? GL_LINES : GL_POINTS;
+  return {mode, IndicesPerPrimitive(kind)};
 }
 
 // A world point through the slot's projection into viewport pixels.

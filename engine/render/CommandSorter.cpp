@@ -1,0 +1,119 @@
+#include "engine/render/CommandSorter.h"
+
+#include <algorithm>
+
+namespace {
+constexpr uint32_t kMaxRankedStates = 0x10000;  // ranks fit 16 bits of the key
+}  // namespace
+
+bool CommandSorter::State::operator==(const State& other) const {
+  return texture0 == other.texture0 && texture1 == other.texture1 && vertexBuffer == other.vertexBuffer &&
+         indexBuffer == other.indexBuffer && textureEnvMode == other.textureEnvMode && blendMode == other.blendMode;
+}
+
+CommandSorter::State CommandSorter::StateOf(const DrawCommand& c) {
+  return {c.texture0, c.texture1, c.vertexBuffer, c.indexBuffer, c.textureEnvMode,
+          static_cast<uint8_t>(c.blendMode & 15)};
+}
+
+bool CommandSorter::StateBefore(const State& a, const State& b) {
+  if (a.texture0 != b.texture0) return a.texture0 < b.texture0;
+  if (a.texture1 != b.texture1) return a.texture1 < b.texture1;
+  if (a.textureEnvMode != b.textureEnvMode) return a.textureEnvMode < b.textureEnvMode;
+  if (a.blendMode != b.blendMode) return a.blendMode < b.blendMode;
+  if (a.vertexBuffer != b.vertexBuffer) return a.vertexBuffer < b.vertexBuffer;
+  return a.indexBuffer < b.indexBuffer;
+}
+
+uint32_t CommandSorter::Hash(const State& s) {
+  uint32_t h = s.texture0 * 0x9E3779B1u;
+  h ^= (s.texture1 + 0x7F4A7C15u) * 0x85EBCA77u;
+  h ^= (s.vertexBuffer * 31u + s.indexBuffer) * 0xC2B2AE3Du;
+  h ^= (static_cast<uint32_t>(s.textureEnvMode) << 8 | s.blendMode) * 0x27D4EB2Fu;
+  return h ^ (h >> 15);
+}
+
+void CommandSorter::GrowTable() {
+  table.assign(table.empty() ? 64 : table.size() * 2, 0u);
+  const uint32_t mask = static_cast<uint32_t>(table.size() - 1);
+  for (uint32_t id = 0; id < states.size(); ++id) {
+    uint32_t at = Hash(states[id]) & mask;
+    while (table[at] != 0) at = (at + 1) & mask;
+    table[at] = id + 1;
+    stateSlots[id] = at;
+  }
+}
+
+uint32_t CommandSorter::StateId(const DrawCommand& command) {
+  const State state = StateOf(command);
+  // Neighbours mostly share their state.
+  if (lastId < states.size() && states[lastId] == state) return lastId;
+  const uint32_t mask = static_cast<uint32_t>(table.size() - 1);
+  uint32_t at = Hash(state) & mask;
+  for (; table[at] != 0; at = (at + 1) & mask)
+    if (states[table[at] - 1] == state) return lastId = table[at] - 1;
+  const uint32_t id = static_cast<uint32_t>(states.size());
+  states.push_back(state);
+  stateSlots.push_back(at);
+  table[at] = id + 1;
+  if (states.size() * 2 > table.size()) GrowTable();
+  return lastId = id;
+}
+
+void CommandSorter::ForgetStates() {
+  for (uint32_t at : stateSlots) table[at] = 0;
+  states.clear();
+  stateSlots.clear();
+  lastId = 0;
+  if (table.empty()) table.assign(64, 0u);
+}
+
+void CommandSorter::RankStates() {
+  order.resize(states.size());
+  for (uint32_t id = 0; id < order.size(); ++id) order[id] = id;
+  std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) { return StateBefore(states[a], states[b]); });
+  ranks.resize(states.size());
+  for (uint32_t rank = 0; rank < order.size(); ++rank) ranks[order[rank]] = static_cast<uint16_t>(rank);
+}
+
+bool CommandSorter::BuildKeys(const GrowableArray<DrawCommand>& commands) {
+  const uint32_t count = commands.Count();
+  entries.resize(count);
+  for (uint32_t i = 0; i < count; ++i) entries[i] = {StateId(commands[i]), i};
+  RankStates();
+  bool inOrder = true;
+  uint64_t previous = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const DrawCommand& c = commands[i];
+    const uint64_t key = static_cast<uint64_t>(c.layer) << 48 | static_cast<uint64_t>(ranks[entries[i].key]) << 32 |
+                         c.firstVertex;
+    entries[i].key = key;
+    inOrder = inOrder && key >= previous;
+    previous = key;
+  }
+  return !inOrder;
+}
+
+void CommandSorter::Reorder(GrowableArray<DrawCommand>& commands) {
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+  scratch.assign(commands.begin(), commands.end());
+  for (uint32_t i = 0; i < entries.size(); ++i) commands[i] = scratch[entries[i].index];
+}
+
+void CommandSorter::Sort(GrowableArray<DrawCommand>& commands) {
+  if (commands.Count() <= 1) return;
+  ForgetStates();
+  const bool needsReorder = BuildKeys(commands);
+  if (states.size() > kMaxRankedStates) {
+    // More distinct states than a key can rank: compare the commands themselves.
+    std::stable_sort(commands.begin(), commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      const State sa = StateOf(a), sb = StateOf(b);
+      if (!(sa == sb)) return StateBefore(sa, sb);
+      return a.firstVertex < b.firstVertex;
+    });
+    return;
+  }
+  if (needsReorder) Reorder(commands);
+}
