@@ -58,7 +58,8 @@ void CEntityText::Draw(const Rect&, const DrawContext& draw) {
   if (!m_font || GetAlpha() <= 0.0f) return;
   const TextFont font = DescribeFont(m_font.Get());
   if (!font.Usable() || !draw.Records()) return;
-  if (!font.uploaded) Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", font.name);
+  if (!font.uploaded && m_font->FirstDrawWarning())
+    Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", font.name);
   const uint32_t count = LayoutGlyphs(font);
   if (count == 0) return;
   uint32_t first = 0;
