@@ -34,3 +34,10 @@ struct DrawCommand {
 };
 
 constexpr uint16_t kDebugLayer = 1023;
+
+// Whether two commands look the same to the pipeline: textures, combine mode,
+// blend and primitive kind (the slot and its scissor aside).
+inline bool SameVisibleState(const DrawCommand& a, const DrawCommand& b) {
+  return a.texture0 == b.texture0 && a.texture1 == b.texture1 && a.textureEnvMode == b.textureEnvMode &&
+         (a.blendMode & 15) == (b.blendMode & 15) && a.primitiveKind == b.primitiveKind;
+}

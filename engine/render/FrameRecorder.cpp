@@ -10,9 +10,8 @@ namespace {
 // Commands that may share one draw: everything the device sets for a draw but
 // the layer and where the indices come from.
 bool SameDrawState(const DrawCommand& a, const DrawCommand& b) {
-  return a.texture0 == b.texture0 && a.texture1 == b.texture1 && a.textureEnvMode == b.textureEnvMode &&
-         (a.blendMode & 15) == (b.blendMode & 15) && a.vertexBuffer == b.vertexBuffer &&
-         a.primitiveKind == b.primitiveKind && a.vertexFormat == b.vertexFormat && a.matrix == b.matrix;
+  return SameVisibleState(a, b) && a.vertexBuffer == b.vertexBuffer && a.vertexFormat == b.vertexFormat &&
+         a.matrix == b.matrix;
 }
 
 // Where a command's indices can be read on the CPU: a kept static buffer, or

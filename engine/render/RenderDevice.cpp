@@ -211,6 +211,7 @@ void RenderDevice::ExecuteFrame(RenderContext& context, uint32_t framebuffer, in
 
   // 5. Slots in order, each over the previous ones.
   context.counters.commandsMerged = 0;
+  context.counters.stateRuns = 0;
   for (uint32_t slotIndex = 0; slotIndex < RenderContext::kSlotCount; ++slotIndex)
     ExecuteSlot(context, slotIndex, viewport);
 
@@ -266,7 +267,10 @@ void RenderDevice::ExecuteSlot(RenderContext& context, uint32_t slotIndex, const
       glEnable(GL_BLEND);
     }
   }
-  for (const DrawCommand& command : slot.commands) IssueCommand(context, slotIndex, command);
+  for (uint32_t i = 0; i < slot.commands.Count(); ++i) {
+    if (i == 0 || !SameVisibleState(slot.commands[i - 1], slot.commands[i])) ++context.counters.stateRuns;
+    IssueCommand(context, slotIndex, slot.commands[i]);
+  }
   if (live) {
     glDisable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
