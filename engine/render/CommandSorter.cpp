@@ -94,9 +94,33 @@ bool CommandSorter::BuildKeys(const GrowableArray<DrawCommand>& commands) {
   return !inOrder;
 }
 
+void CommandSorter::RadixSortEntries() {
+  // Least significant byte first, each pass stable, so equal keys keep their
+  // submission order; bytes equal in every key are skipped.
+  uint64_t anyOne = 0, allOnes = ~uint64_t{0};
+  for (const Entry& e : entries) {
+    anyOne |= e.key;
+    allOnes &= e.key;
+  }
+  const uint64_t varying = anyOne ^ allOnes;
+  spare.resize(entries.size());
+  for (uint32_t shift = 0; shift < 64; shift += 8) {
+    if (((varying >> shift) & 0xFF) == 0) continue;
+    uint32_t starts[256] = {};
+    for (const Entry& e : entries) ++starts[(e.key >> shift) & 0xFF];
+    uint32_t total = 0;
+    for (uint32_t& start : starts) {
+      const uint32_t n = start;
+      start = total;
+      total += n;
+    }
+    for (const Entry& e : entries) spare[starts[(e.key >> shift) & 0xFF]++] = e;
+    entries.swap(spare);
+  }
+}
+
 void CommandSorter::Reorder(GrowableArray<DrawCommand>& commands) {
-  std::sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+  RadixSortEntries();
   scratch.assign(commands.begin(), commands.end());
   for (uint32_t i = 0; i < entries.size(); ++i) commands[i] = scratch[entries[i].index];
 }

@@ -41,6 +41,7 @@ class CommandSorter {
   void RankStates();
   // Fills entries with the keys; false when they are already in order.
   bool BuildKeys(const GrowableArray<DrawCommand>& commands);
+  void RadixSortEntries();
   void Reorder(GrowableArray<DrawCommand>& commands);
 
   std::vector<State> states;
@@ -50,5 +51,6 @@ class CommandSorter {
   std::vector<uint32_t> order;
   std::vector<uint16_t> ranks;
   std::vector<Entry> entries;
+  std::vector<Entry> spare;  // the radix passes' other buffer
   std::vector<DrawCommand> scratch;
 };
