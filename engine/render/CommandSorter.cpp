@@ -16,6 +16,12 @@ CommandSorter::State CommandSorter::StateOf(const DrawCommand& c) {
           static_cast<uint8_t>(c.blendMode & 15)};
 }
 
+bool CommandSorter::SameSortState(const DrawCommand& a, const DrawCommand& b) {
+  return a.texture0 == b.texture0 && a.texture1 == b.texture1 && a.vertexBuffer == b.vertexBuffer &&
+         a.indexBuffer == b.indexBuffer && a.textureEnvMode == b.textureEnvMode &&
+         ((a.blendMode ^ b.blendMode) & 15) == 0;
+}
+
 bool CommandSorter::StateBefore(const State& a, const State& b) {
   if (a.texture0 != b.texture0) return a.texture0 < b.texture0;
   if (a.texture1 != b.texture1) return a.texture1 < b.texture1;
@@ -79,14 +85,28 @@ void CommandSorter::RankStates() {
 bool CommandSorter::BuildKeys(const GrowableArray<DrawCommand>& commands) {
   const uint32_t count = commands.Count();
   entries.resize(count);
-  for (uint32_t i = 0; i < count; ++i) entries[i] = {StateId(commands[i]), i};
+  uint32_t id = 0;
+  // When first vertices rise with submission, submission order already breaks
+  // the ties they would: the key leaves them out and has fewer bytes to sort.
+  bool verticesInOrder = true;
+  for (uint32_t i = 0; i < count; ++i) {
+    // Neighbours mostly share their state: compare with the previous command first.
+    if (i > 0) {
+      if (!SameSortState(commands[i - 1], commands[i])) id = StateId(commands[i]);
+      verticesInOrder = verticesInOrder && commands[i].firstVertex >= commands[i - 1].firstVertex;
+    } else {
+      id = StateId(commands[i]);
+    }
+    entries[i] = {id, i};
+  }
   RankStates();
+  const uint64_t vertexMask = verticesInOrder ? 0 : 0xFFFFFFFFu;
   bool inOrder = true;
   uint64_t previous = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const DrawCommand& c = commands[i];
     const uint64_t key = static_cast<uint64_t>(c.layer) << 48 | static_cast<uint64_t>(ranks[entries[i].key]) << 32 |
-                         c.firstVertex;
+                         (c.firstVertex & vertexMask);
     entries[i].key = key;
     inOrder = inOrder && key >= previous;
     previous = key;
@@ -121,8 +141,9 @@ void CommandSorter::RadixSortEntries() {
 
 void CommandSorter::Reorder(GrowableArray<DrawCommand>& commands) {
   RadixSortEntries();
-  scratch.assign(commands.begin(), commands.end());
-  for (uint32_t i = 0; i < entries.size(); ++i) commands[i] = scratch[entries[i].index];
+  scratch.resize(entries.size());
+  for (uint32_t i = 0; i < entries.size(); ++i) scratch[i] = commands[entries[i].index];
+  for (uint32_t i = 0; i < entries.size(); ++i) commands[i] = scratch[i];
 }
 
 void CommandSorter::Sort(GrowableArray<DrawCommand>& commands) {

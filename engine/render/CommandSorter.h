@@ -31,6 +31,7 @@ class CommandSorter {
     uint32_t index;
   };
   static State StateOf(const DrawCommand& command);
+  static bool SameSortState(const DrawCommand& a, const DrawCommand& b);
   static bool StateBefore(const State& a, const State& b);
   static uint32_t Hash(const State& state);
   // The id of the command's state in order of first appearance this sort.

@@ -168,6 +168,9 @@ uint32_t FrameRecorder::JoinThroughIndices(RenderContext& context, const Growabl
   uint32_t base = list[start].firstVertex;
   for (uint32_t i = start + 1; i < end; ++i) base = std::min(base, list[i].firstVertex);
   const uint32_t firstIndex = context.indexUsed;
+  const uint32_t capacity = static_cast<uint32_t>(context.indexData.size());
+  uint16_t* stream = context.indexData.data();
+  uint32_t used = firstIndex;
   IndexSource source;
   uint32_t primitives = 0;
   uint32_t i = start;
@@ -176,23 +179,18 @@ uint32_t FrameRecorder::JoinThroughIndices(RenderContext& context, const Growabl
     if (c.indexBuffer != source.name) {
       source.name = c.indexBuffer;
       source.count = firstIndex;
-      source.indices = c.indexBuffer == context.indexBuffer ? context.indexData.data()
-                                                            : tables.KeptIndices(c.indexBuffer, source.count);
+      source.indices = c.indexBuffer == context.indexBuffer ? stream : tables.KeptIndices(c.indexBuffer, source.count);
     }
     const uint32_t count = perPrimitive * c.primitiveCount;
     if (!source.indices || c.firstIndex + static_cast<uint64_t>(count) > source.count ||
-        primitives + c.primitiveCount > 0xFFFFu || context.indexUsed + static_cast<uint64_t>(count) > context.indexData.size())
+        primitives + c.primitiveCount > 0xFFFFu || used + static_cast<uint64_t>(count) > capacity)
       break;
-    if (!CopyIndicesRebased(source.indices + c.firstIndex, count, c.firstVertex - base,
-                            context.indexData.data() + context.indexUsed))
-      break;
-    context.indexUsed += count;
+    if (!CopyIndicesRebased(source.indices + c.firstIndex, count, c.firstVertex - base, stream + used)) break;
+    used += count;
     primitives += c.primitiveCount;
   }
-  if (i - start < 2) {
-    context.indexUsed = firstIndex;
-    return 0;
-  }
+  if (i - start < 2) return 0;
+  context.indexUsed = used;
   joined = list[start];
   joined.indexBuffer = context.indexBuffer;
   joined.firstIndex = firstIndex;
@@ -202,13 +200,21 @@ uint32_t FrameRecorder::JoinThroughIndices(RenderContext& context, const Growabl
 }
 
 bool FrameRecorder::CopyIndicesRebased(const uint16_t* from, uint32_t count, uint32_t offset, uint16_t* to) {
-  uint32_t highest = 0;
+  uint32_t spill = 0;  // any bit above the low 16 of any index
+  if (count == 6) {    // one quad: the common case, unrolled
+    for (uint32_t k = 0; k < 6; ++k) {
+      const uint32_t index = from[k] + offset;
+      spill |= index;
+      to[k] = static_cast<uint16_t>(index);
+    }
+    return (spill >> 16) == 0;
+  }
   for (uint32_t k = 0; k < count; ++k) {
     const uint32_t index = from[k] + offset;
-    highest = std::max(highest, index);
+    spill |= index;
     to[k] = static_cast<uint16_t>(index);
   }
-  return highest <= 0xFFFFu;
+  return (spill >> 16) == 0;
 }
 
 void FrameRecorder::MergeCommands(RenderContext& context, uint32_t slot) const {

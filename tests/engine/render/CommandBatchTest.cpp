@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "core/ConVars.h"
@@ -68,6 +70,48 @@ TEST_F(CommandBatch, SortGroupsByLayerThenTextureAndKeepsSubmissionOrderOtherwis
   render.Recorder().SortCommands(context, 1);
   EXPECT_EQ(Textures(), (std::vector<uint32_t>{40, 10, 10, 30, 2, 1}));
   EXPECT_LT(Slot()[1].firstVertex, Slot()[2].firstVertex);
+}
+
+TEST_F(CommandBatch, SortMatchesAStableSortOnTheFullKey) {
+  struct Case {
+    const char* name;
+    uint32_t commands;
+    uint32_t textures;       // distinct first textures (beyond 64 the state table grows)
+    bool verticesInOrder;    // first vertices rising with submission, or scattered
+  };
+  const Case cases[] = {
+      {"few states, vertices in order", 300, 3, true},
+      {"few states, scattered vertices", 300, 3, false},
+      {"many states, scattered vertices", 2000, 500, false},
+  };
+  auto before = [](const DrawCommand& a, const DrawCommand& b) {
+    const auto key = [](const DrawCommand& c) {
+      return std::make_tuple(c.layer, c.texture0, c.texture1, c.textureEnvMode, c.blendMode & 15, c.vertexBuffer,
+                             c.indexBuffer, c.firstVertex);
+    };
+    return key(a) < key(b);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    render.Recorder().BeginFrame(context, 800, 600);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % range;
+    };
+    for (uint32_t i = 0; i < c.commands; ++i) {
+      const uint32_t first = c.verticesInOrder ? 4 * i : 4 * next(c.commands / 2);
+      DrawCommand& command = Command(static_cast<uint16_t>(next(4)), 1 + next(c.textures),
+                                     next(3) ? kBlendBlended : kBlendAdditive, 1, first);
+      command.texture1 = next(5) == 0 ? 9 : 0;
+      command.source = static_cast<uint16_t>(i);  // identifies the command for the comparison
+    }
+    std::vector<DrawCommand> expected(Slot().begin(), Slot().end());
+    std::stable_sort(expected.begin(), expected.end(), before);
+    render.Recorder().SortCommands(context, 1);
+    ASSERT_EQ(Slot().Count(), expected.size());
+    for (uint32_t i = 0; i < expected.size(); ++i) ASSERT_EQ(Slot()[i].source, expected[i].source) << "at " << i;
+  }
 }
 
 TEST_F(CommandBatch, SortKeyOrdersStateAfterTextures) {
