@@ -16,6 +16,21 @@ bool ParseCount(const char* text, uint32_t& value) {
   return true;
 }
 
+bool ParseLevel(const char* text, int& level) {
+  uint32_t parsed = 0;
+  if (!ParseCount(text, parsed) || parsed < 1 || parsed > 9999) return false;
+  level = static_cast<int>(parsed);
+  return true;
+}
+
+// Combinations the options cannot serve; empty when fine.
+std::string CheckCombination(const ProgramOptions& options) {
+  if (!options.inputPath.empty() && !options.replayPath.empty()) return "--input and --replay cannot be combined";
+  if (options.level == 0 && !options.inputPath.empty()) return "--input needs --level";
+  if (options.level == 0 && !options.replayPath.empty()) return "--replay needs --level";
+  return {};
+}
+
 bool ParseSeconds(const char* text, float& value) {
   char* end = nullptr;
   const float parsed = strtof(text, &end);
@@ -36,7 +51,9 @@ ProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
     const char* token = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     const bool takesValue = strcmp(token, "--user-dir") == 0 || strcmp(token, "--frames") == 0 ||
-                            strcmp(token, "--fixed-dt") == 0 || strcmp(token, "--screenshot") == 0;
+                            strcmp(token, "--fixed-dt") == 0 || strcmp(token, "--screenshot") == 0 ||
+                            strcmp(token, "--level") == 0 || strcmp(token, "--input") == 0 ||
+                            strcmp(token, "--replay") == 0;
     if (takesValue && !value) {
       options.error = std::string(token) + " needs a value";
       break;
@@ -50,6 +67,12 @@ ProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
         options.error = std::string("--fixed-dt: not a duration in seconds (0 to 60): ") + value;
     } else if (strcmp(token, "--screenshot") == 0) {
       options.screenshotPath = value;
+    } else if (strcmp(token, "--level") == 0) {
+      if (!ParseLevel(value, options.level)) options.error = std::string("--level: not a level number: ") + value;
+    } else if (strcmp(token, "--input") == 0) {
+      options.inputPath = value;
+    } else if (strcmp(token, "--replay") == 0) {
+      options.replayPath = value;
     } else if (strcmp(token, "--headless") == 0) {
       options.headless = true;
     } else if (strcmp(token, "--stats") == 0) {
@@ -63,6 +86,7 @@ ProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
     }
     if (takesValue) ++i;
   }
+  if (options.error.empty()) options.error = CheckCombination(options);
   if (options.error.empty() && !options.userDir.empty() && options.userDir.back() != '/') options.userDir += '/';
   return options;
 }
@@ -81,6 +105,9 @@ const char* ProgramUsage() {
          "  --fixed-dt SECONDS    every frame lasts SECONDS (deterministic runs)\n"
          "  --screenshot FILE     write the last frame as a PNG\n"
          "  --headless            run without a window (automated runs)\n"
+         "  --level N             start level N directly (the menu is skipped)\n"
+         "  --input FILE          play the scripted input of FILE (needs --level)\n"
+         "  --replay FILE         watch the replay blob FILE (needs --level)\n"
          "  --stats               log the renderer's per-frame counters once per second\n"
          "  --debug-draw          draw axes, bounds, shapes and widget areas over the frame\n"
          "  --version             print the version and exit\n"

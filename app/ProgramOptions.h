@@ -16,6 +16,9 @@ struct ProgramOptions {
   bool debugDraw = false;      // --debug-draw: draw the entities' gizmos over the frame
   bool showVersion = false;    // --version
   bool showHelp = false;       // --help
+  int level = 0;               // --level N: start level N directly (0: the intro or the menu)
+  std::string inputPath;       // --input FILE: scripted input for the first run
+  std::string replayPath;      // --replay FILE: watch this replay blob on --level
   std::string error;           // why the command line was refused; empty when fine
   std::string gameCommandLine; // every argument, joined with blanks
 };

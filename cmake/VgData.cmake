@@ -11,6 +11,11 @@ set(VG_FONT_LICENCES /usr/share/doc/fonts-liberation/copyright /usr/share/doc/fo
 set(VG_FONT_RECIPES debug arial arial_bold title title_glow hud)
 # One recipe per atlas page: content/art/<page>.art.
 set(VG_ART_RECIPES space fx ui craft title)
+# One recipe per sound effect, content/sounds/<name>.sound, and per music track,
+# content/music/<name>.track.
+set(VG_SOUND_RECIPES ui_tap ui_hover popup_whoosh craft_launch wall_warning crash checkpoint target_reached
+  new_best achievement)
+set(VG_MUSIC_RECIPES dark_times the_descent lost_frontier the_way_out hitman)
 
 foreach(path IN LISTS VG_FONT_FACE_DIRS VG_FONT_LICENCES)
   if(NOT EXISTS "${path}")
@@ -58,10 +63,32 @@ foreach(page IN LISTS VG_ART_RECIPES)
   list(APPEND vg_data_outputs "${VG_DATA_DIR}/resources/${page}.atlas")
 endforeach()
 
+foreach(sound IN LISTS VG_SOUND_RECIPES)
+  set(recipe "${VG_CONTENT_DIR}/sounds/${sound}.sound")
+  add_custom_command(
+    OUTPUT "${VG_DATA_DIR}/sounds/${sound}.wav"
+    COMMAND vg_soundgen --out "${VG_DATA_DIR}" "${recipe}"
+    DEPENDS vg_soundgen "${recipe}"
+    COMMENT "Synthesising sound ${sound}"
+    VERBATIM)
+  list(APPEND vg_data_outputs "${VG_DATA_DIR}/sounds/${sound}.wav")
+endforeach()
+
+foreach(track IN LISTS VG_MUSIC_RECIPES)
+  set(recipe "${VG_CONTENT_DIR}/music/${track}.track")
+  add_custom_command(
+    OUTPUT "${VG_DATA_DIR}/music/${track}.ogg"
+    COMMAND vg_soundgen --out "${VG_DATA_DIR}" "${recipe}"
+    DEPENDS vg_soundgen "${recipe}"
+    COMMENT "Composing music ${track}"
+    VERBATIM)
+  list(APPEND vg_data_outputs "${VG_DATA_DIR}/music/${track}.ogg")
+endforeach()
+
 # Templates and language tables are written by hand and copied as they are:
 # content/templates/<name>.dat gives template <name>, content/lang/<file>.json
 # a language table read by fixed name.
-set(VG_TEMPLATES black intro intro_game menu_main)
+set(VG_TEMPLATES black game_grid intro intro_game menu_main)
 set(VG_LANGUAGE_FILES 01.en)
 
 foreach(template IN LISTS VG_TEMPLATES)

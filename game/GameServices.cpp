@@ -1,5 +1,6 @@
 #include "game/GameServices.h"
 
+#include "app/FrameClock.h"
 #include "core/BaseSystem.h"
 #include "core/LogSystem.h"
 #include "engine/resources/ResourceClasses.h"
@@ -36,11 +37,18 @@ void GameServices::StartRenderSystem() {
   }
 }
 
-void GameServices::StartSoundSystem() {}
+// The music player reads its tracks through the resources' file system. A
+// device that does not open leaves the sound silent and everything else as it is.
+void GameServices::StartSoundSystem() {
+  musicPlayer.Init(ResourceRegistry::Instance().Files());
+  soundSystem.Init();
+  ResourceRegistry::Instance().SetSoundSystem(&soundSystem);
+  SetSoundEventPlayer(&soundEvents);
+}
 
-void GameServices::StartMusicSource() {}
+void GameServices::StartMusicSource() { musicPlayer.CreateSource(); }
 
-void GameServices::StartSoundChannels() {}
+void GameServices::StartSoundChannels() { soundSystem.SetupChannels(); }
 
 // The nine managers, after the renderer (textures upload through it) and
 // before the folders. The desktop uses the double-resolution variants.
@@ -91,7 +99,7 @@ void GameServices::LoadBuiltInFonts() {
 
 void GameServices::RescanResources(float dt) { resourceFolders.Rescan(dt); }
 
-void GameServices::StopMusicSource() {}
+void GameServices::StopMusicSource() { musicPlayer.Stop(); }
 
 void GameServices::ShutdownAfterStates() {
   // In order: the frame drawer, the built-in fonts (Unupload, then Unload), the
@@ -107,16 +115,22 @@ void GameServices::ShutdownAfterStates() {
     font->Unload();
     font = nullptr;
   }
+  soundSystem.StopAll();
+  musicPlayer.DeleteSource();
+  SetSoundEventPlayer(nullptr);
+  soundSystem.Shutdown();
+  musicPlayer.Shutdown();
   renderSystem.Shutdown();  // logs "RenderSystem: Shutdown..." once it was started
   ResourceRegistry& registry = ResourceRegistry::Instance();
   registry.SetRenderSystem(nullptr);
+  registry.SetSoundSystem(nullptr);
   resourceFolders.Clear();
   registry.Shutdown();  // reports what is still referenced
 }
 
-void GameServices::UpdateMusic() {}
+void GameServices::UpdateMusic() { musicPlayer.Update(g_frameClock.dt); }
 
-void GameServices::UpdateSound() {}
+void GameServices::UpdateSound() { soundSystem.Update(g_frameClock.dt); }
 
 void GameServices::AfterFrameDrawn() {
   if (renderStatsEnabled && frameDrawerStarted)

@@ -8,6 +8,9 @@
 #include "engine/render/RenderStatsReporter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceFolder.h"
+#include "engine/sound/MusicPlayer.h"
+#include "game/SoundEventPlayback.h"
+#include "engine/sound/SoundSystem.h"
 #include "engine/text/DebugTextRenderer.h"
 
 class CResourceFont;
@@ -50,6 +53,8 @@ class GameServices : public LoopServices {
   // Draws the entities' axes and world bounds and the shapes' and widgets' areas ("--debug-draw").
   void EnableDebugDraw();
   RenderSystem& Renderer() { return renderSystem; }
+  SoundSystem& Sounds() { return soundSystem; }
+  MusicPlayer& Music() { return musicPlayer; }
   RenderContext& Frame() { return renderContext; }
   FrameRenderer* FrameDrawer() { return frameDrawerStarted ? &frameRenderer : nullptr; }
   // The template resources the screens show, and the transition's fade visuals.
@@ -67,6 +72,9 @@ class GameServices : public LoopServices {
   void LoadBuiltInFonts();
 
   RenderSystem renderSystem;
+  SoundSystem soundSystem;
+  MusicPlayer musicPlayer;
+  SoundEventPlayback soundEvents{soundSystem};
   RenderContext renderContext;
   RenderSystemFrameRenderer frameRenderer{renderSystem};
   RenderStatsReporter renderStats;

@@ -1,5 +1,6 @@
 #include "game/VoidglideGame.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/ConfigSource.h"
@@ -11,9 +12,14 @@
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/ResourceRegistry.h"
+#include "engine/resources/ResourceTemplate.h"
 #include "engine/text/TextLocalizer.h"
 #include "game/GameServices.h"
 #include "game/IntroState.h"
+#include "game/MusicPlaylists.h"
+#include "game/play/GameplayState.h"
+#include "game/play/LevelCoverScreen.h"
+#include "online/LocalAchievementsBackend.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
     : platform(platform),
@@ -26,6 +32,7 @@ VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSys
 }
 
 VoidglideGame::~VoidglideGame() {
+  if (g_achievementsMgr == achievements.get()) g_achievementsMgr = nullptr;
   if (g_serverClient == &serverClient) g_serverClient = nullptr;
 }
 
@@ -55,8 +62,19 @@ void VoidglideGame::Init(const char* commandLine) {
   activityStamp = 0;
   // 12. The states.
   RegisterStates();
+  // 13. Sound and music volumes; the music fades in from silence.
+  services.Sounds().SetVolume(static_cast<float>(config.GetConfigInt("sounds", 1)));
+  services.Music().SetMusicVolume(static_cast<float>(config.GetConfigInt("music", 1)));
+  services.Music().SetFade(0.0f, 0.0f, 0.0f);
+  StartMenuMusic();
   // 14-15. The black screen, then the intro or the title page.
   StartFirstState();
+  // 16. The achievements layer; on this platform its service is the local one.
+  achievements = std::make_unique<AchievementsMgr>(std::make_unique<LocalAchievementsBackend>(fileSystem));
+  g_achievementsMgr = achievements.get();
+  achievements->SetUnlockNotice([this](const char* name) {
+    if (gameplay) gameplay->ShowAchievementNotice(name);
+  });
   // 17. The window appears with the arrow cursor.
   platform.Show();
   platform.SetCursorById(Platform::kArrowCursor);
@@ -68,14 +86,25 @@ void VoidglideGame::RegisterStates() {
   SceneTemplateSource* templates = services.Templates();
   RegisterState("black", new GameState());
   RegisterState("menu", new SceneState("menu_main", templates));
-  RegisterState("game", new GameState());
+  gameplay = new GameplayState(*this, *templates, fileSystem, serverClient, gamepad);
+  gameplay->SetOutcomeListener([this](const RunOutcome& outcome) { OnRunOutcome(outcome); });
+  gameplay->SetCursorSetter([this](int id) { platform.SetCursorById(id); });
+  RegisterState("game", gameplay);
+  // Plain stand-ins for the end-of-run screens: their buttons and keys leave a result for the level.
+  RegisterState(GameplayState::kFailedScreen,
+                new LevelCoverScreen(*this, *gameplay, "menu_failed", templates, "menu", "restart"));
+  RegisterState(GameplayState::kSucceededScreen,
+                new LevelCoverScreen(*this, *gameplay, "menu_succeeded", templates, "menu", "next"));
+  RegisterState(GameplayState::kReplayScreen,
+                new LevelCoverScreen(*this, *gameplay, "menu_replay", templates, "menu", "menu"));
   RegisterState("scores", new SceneState("menu_scores", templates));
   RegisterState("options", new SceneState("menu_options", templates));
   RegisterState("name", new SceneState("menu_name", templates));
   RegisterState("info", new SceneState("menu_info", templates));
   RegisterState("intro", new IntroState(*this, "intro_game", templates));
   RegisterState("credits", new SceneState("menu_credits", templates));
-  RegisterState("pause", new SceneState("menu_pause", templates));
+  RegisterState(GameplayState::kPauseScreen,
+                new LevelCoverScreen(*this, *gameplay, "menu_pause", templates, "continue", "continue"));
 }
 
 void VoidglideGame::ApplyCommandLine(const char* commandLine) {
@@ -97,12 +126,19 @@ void VoidglideGame::CreateWindowAndContext() {
 }
 
 void VoidglideGame::StartFirstState() {
-  GameState* black = FindState("black");
-  PushState(black);
-  black->Load();
-  black->OnEnter();
-  black->OnEntered();
-  if (config.GetConfigInt("intro", 0) != 0) {
+  // An automated run starts its level over the menu, where leaving the level goes.
+  const bool automated = automatedRun.level != 0;
+  GameState* first = FindState(automated ? "menu" : "black");
+  PushState(first);
+  first->Load();
+  first->OnEnter();
+  first->OnEntered();
+  if (automated) {
+    if (!StartAutomatedLevel()) {
+      exitCode = kExitRefused;
+      quit = true;
+    }
+  } else if (config.GetConfigInt("intro", 0) != 0) {
     StateSwitch("menu");
   } else {
     StateSwitch("intro");
@@ -110,9 +146,41 @@ void VoidglideGame::StartFirstState() {
   }
 }
 
+bool VoidglideGame::StartAutomatedLevel() {
+  const int level = automatedRun.level;
+  char name[32];
+  snprintf(name, sizeof(name), "level_%04d", level);
+  TResourceManager<CResourceTemplate>* templates = ResourceRegistry::Instance().Templates();
+  if (!templates || !templates->FindTyped(name)) {
+    Log(kLogGame, kLogError, "Level %d does not exist: no template '%s'\n", level, name);
+    fprintf(stderr, "voidglide: level %d does not exist (no template '%s')\n", level, name);
+    return false;
+  }
+  if (automatedRun.watchReplay) {
+    if (!gameplay->StartReplay(level, automatedRun.replayBlob, "REPLAY")) {
+      Log(kLogGame, kLogError, "The replay is no valid recording\n");
+      fprintf(stderr, "voidglide: the replay is no valid recording\n");
+      return false;
+    }
+  } else {
+    gameplay->StartLevel(level);
+  }
+  if (automatedRun.input) gameplay->SetInputScript(std::move(automatedRun.input));
+  StatePush(gameplay, true, true);
+  return true;
+}
+
+void VoidglideGame::OnRunOutcome(const RunOutcome& outcome) {
+  if (!automatedRun.quitAfterFirstOutcome || outcome.kind == RunOutcome::kRestarted) return;
+  exitCode = outcome.kind == RunOutcome::kSucceeded ? kExitSucceeded : kExitFailed;
+  quit = true;
+}
+
 void VoidglideGame::Shutdown() {
   services.StopMusicSource();
   Game::Shutdown();
+  if (g_achievementsMgr == achievements.get()) g_achievementsMgr = nullptr;
+  achievements.reset();
   SetTextLocalizer(nullptr);
   languageTable.Clear();
   services.ShutdownAfterStates();
@@ -129,7 +197,20 @@ void VoidglideGame::Update() {
   // The online services' per-frame work: the game-server client saves the
   // stores that changed.
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
+  if (achievements) achievements->RunCallbacks();
   PollGamepads();
+  RefuseUnplayableAutomatedLevel();
+}
+
+void VoidglideGame::RefuseUnplayableAutomatedLevel() {
+  // An automated run would wait forever for the outcome of a level that cannot start.
+  if (!automatedRun.quitAfterFirstOutcome || quit || TopState() != gameplay || TransitionRunning() ||
+      gameplay->LevelPlayable())
+    return;
+  Log(kLogGame, kLogError, "Level %d cannot be played\n", gameplay->LevelNumber());
+  fprintf(stderr, "voidglide: level %d cannot be played (see the log)\n", gameplay->LevelNumber());
+  exitCode = kExitRefused;
+  quit = true;
 }
 
 void VoidglideGame::PollGamepads() {
@@ -148,11 +229,14 @@ void VoidglideGame::PollGamepads() {
 bool VoidglideGame::OnSystemEvent(const char* category, const char* name, const char* /*value*/) {
   if (!category || !name || strcmp(category, "System") != 0) return false;
   if (strcmp(name, "Focus") == 0) {
-    // Music and sound fade back to full volume here.
+    services.Music().FadeIn(1.0f);
+    services.Sounds().MasterFadeIn(1.0f);
     return true;
   }
   if (strcmp(name, "FocusLost") == 0) {
-    // Music and sound fade to silence here; a running level pauses itself.
+    // A running level pauses itself.
+    services.Music().FadeOut(1.0f);
+    services.Sounds().MasterFadeOut(1.0f);
     if (GameState* top = TopState()) top->OnPointerCancel(0);
     return true;
   }
@@ -172,6 +256,25 @@ void VoidglideGame::PlayGame() {
     return;
   }
   StatePush(gameplay, true, true);
+  services.Music().FadeOut(1.0f);
+  StartPlaylist(kLevelTracks, kLevelTrackCount);
 }
 
-void VoidglideGame::BackToMenu() { StatePop(true, true); }
+void VoidglideGame::BackToMenu() {
+  StatePop(true, true);
+  services.Music().FadeOut(1.0f);
+  StartMenuMusic();
+}
+
+void VoidglideGame::StartMenuMusic() { StartPlaylist(kMenuTracks, kMenuTrackCount); }
+
+// Unless the player turned the music off: the playlist becomes tracks, one of
+// them starts and the music fades in over a second.
+void VoidglideGame::StartPlaylist(const char* const* tracks, size_t count) {
+  if (config.GetConfigInt("music", 1) <= 0) return;
+  MusicPlayer& music = services.Music();
+  music.ClearPlaylist();
+  for (size_t i = 0; i < count; ++i) music.AddTrack(tracks[i]);
+  music.PlayRandom();
+  music.FadeIn(1.0f);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,15 @@
 #include "app/LanguageTable.h"
 #include "engine/platform/Gamepad.h"
 #include "game/UserStoreConfig.h"
+#include "game/play/AutomatedRun.h"
+#include "online/AchievementsMgr.h"
 #include "online/ServerClient.h"
 
 class FileSystem;
 class GameServices;
+class GameplayState;
 class Platform;
+struct RunOutcome;
 
 // The game: reads the configuration and the command line, creates the window
 // and the services, registers the states and starts the first one.
@@ -39,6 +44,11 @@ class VoidglideGame : public Game {
   VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders);
   ~VoidglideGame() override;
 
+  // An automated run (--level, --input, --replay) replaces the first screens; before Init.
+  void SetAutomatedRun(AutomatedRun run) { automatedRun = std::move(run); }
+  // The program's exit code: 0, or 2 when an automated run was refused, 3 when its run failed.
+  int ExitCode() const { return exitCode; }
+
   void Init(const char* commandLine) override;
   void Shutdown() override;
   void Update() override;
@@ -48,6 +58,8 @@ class VoidglideGame : public Game {
   void PlayGame();
   // Leaves the run: pops the top state with fades.
   void BackToMenu();
+  // The menu music again (the options screen calls it after the music setting changes).
+  void StartMenuMusic();
 
   // The key poll of the menus: down now and the window has the keyboard focus.
   bool IsKeyHeld(int keyCode) const;
@@ -56,6 +68,7 @@ class VoidglideGame : public Game {
   const std::vector<std::string>& ExtraDataFolders() const { return extraDataFolders; }
 
   ServerClient& Server() { return serverClient; }
+  GameplayState* Gameplay() const { return gameplay; }
   ConfigSource& Config() { return config; }
   const LanguageTable& Language() const { return languageTable; }
 
@@ -69,7 +82,12 @@ class VoidglideGame : public Game {
   void CreateWindowAndContext();
   void RegisterStates();
   void StartFirstState();
+  // Starts the automated run's level; false (logged, exit code 2) when it cannot be played.
+  bool StartAutomatedLevel();
+  void OnRunOutcome(const RunOutcome& outcome);
+  void RefuseUnplayableAutomatedLevel();
   void PollGamepads();
+  void StartPlaylist(const char* const* tracks, size_t count);
 
   Platform& platform;
   GameServices& services;
@@ -77,6 +95,10 @@ class VoidglideGame : public Game {
   Folders folders;
   ServerClient serverClient;
   UserStoreConfig config{serverClient};
+  std::unique_ptr<AchievementsMgr> achievements;
+  GameplayState* gameplay = nullptr;  // the registered state "game"
+  AutomatedRun automatedRun;
+  int exitCode = 0;
   LanguageTable languageTable;
   GameOptions options;
   std::vector<std::string> extraDataFolders;

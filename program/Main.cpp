@@ -9,12 +9,14 @@
 #include "app/GameWindowListener.h"
 #include "app/MainLoop.h"
 #include "app/ProgramOptions.h"
+#include "core/ConVars.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/PlatformDescription.h"
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
 #include "game/VoidglideGame.h"
+#include "game/play/AutomatedRun.h"
 #include "online/SecretProtector.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/PngWriter.h"
@@ -77,6 +79,13 @@ int main(int argc, char** argv) {
     fputs(ProgramUsage(), stdout);
     return 0;
   }
+  // Read before the program's folder becomes the current directory: paths are the caller's.
+  AutomatedRun automatedRun;
+  std::string automationError;
+  if (!LoadAutomatedRun(options, automatedRun, automationError)) {
+    fprintf(stderr, "voidglide: %s\n", automationError.c_str());
+    return kExitRefused;
+  }
 
   // 1-4. The program's folder becomes the current directory; the user folders exist.
   const ProgramPaths paths = FindProgramPaths(options.userDir);
@@ -100,8 +109,12 @@ int main(int argc, char** argv) {
   if (options.stats) services.EnableRenderStats();
   if (options.debugDraw) services.EnableDebugDraw();
   const VoidglideGame::Folders folders{paths.dataDir, paths.outputDir + "log.txt", SecretKeyPath(options, paths)};
+  // A run with fixed frame times repeats exactly only when every state enters on the same
+  // frame: a switch still loads on the worker, but the frame waits for it.
+  if (options.fixedDt > 0.0f && fs_async.intValue == 1) fs_async.SetFromText("2");
   auto* game = new VoidglideGame(*platform, services, fileSystem, folders);
   g_game = game;
+  game->SetAutomatedRun(std::move(automatedRun));
   game->Init(options.gameCommandLine.c_str());
 
   // 10. The main loop, writing the last frame as a picture when asked.
@@ -111,9 +124,11 @@ int main(int argc, char** argv) {
   settings.fixedDt = options.fixedDt;
   settings.services = &services;
   settings.capture = options.screenshotPath.empty() ? nullptr : &screenshot;
-  RunMainLoop(*platform, settings);
+  // A refused automated run ends before its first frame.
+  if (!game->quit) RunMainLoop(*platform, settings);
 
   // 11. The game, then the file system, then the platform.
+  const int exitCode = game->ExitCode();
   game->Shutdown();
   delete game;
   g_game = nullptr;
@@ -121,5 +136,5 @@ int main(int argc, char** argv) {
   platform->SetListener(nullptr);
   platform->Shutdown();
   Log(kLogPlatform, kLogVerbose, "Platform Linux: Shutdown...\n");
-  return 0;
+  return exitCode;
 }

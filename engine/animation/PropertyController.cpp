@@ -4,7 +4,7 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/animation/PropertyObjectArray.h"
+#include "core/reflection/PropertyObjectArray.h"
 #include "engine/animation/PropertyEvent.h"
 #include "engine/animation/PropertyTrack.h"
 #include "engine/events/AnimEvents.h"

@@ -4,8 +4,8 @@
 
 #include "engine/events/Event.h"
 #include "engine/resources/ResourceRef.h"
-#include "engine/resources/ResourceSoundBuffer.h"
-#include "engine/resources/ResourceSoundSet.h"
+#include "engine/sound/ResourceSoundBuffer.h"
+#include "engine/sound/ResourceSoundSet.h"
 
 // The base of the events that play a sound. Every entity plays them itself when it
 // receives them (through the sound seam), so they never bubble.

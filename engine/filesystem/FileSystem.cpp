@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -126,10 +127,18 @@ ArchiveBuild BuildArchiveBytes(const std::vector<uint8_t>& existing, bool trunca
   result.clear();
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* memory = zip_source_buffer_create(existing.empty() ? nullptr : existing.data(), existing.size(), 0,
-                                                  &error);
+  // The source gets a malloc'd copy it owns: when it writes the new archive it
+  // shares pieces of the old buffer with it and frees them with free(), so it
+  // must never be handed memory it does not own.
+  void* owned = existing.empty() ? nullptr : malloc(existing.size());
+  if (!existing.empty() && !owned) return ArchiveBuild::EntryFailed;
+  if (owned) memcpy(owned, existing.data(), existing.size());
+  zip_source_t* memory = zip_source_buffer_create(owned, existing.size(), 1, &error);
   zip_error_fini(&error);
-  if (!memory) return ArchiveBuild::EntryFailed;
+  if (!memory) {
+    free(owned);
+    return ArchiveBuild::EntryFailed;
+  }
   zip_error_init(&error);
   zip_t* handle = zip_open_from_source(memory, ZIP_CREATE | (truncate || existing.empty() ? ZIP_TRUNCATE : 0), &error);
   zip_error_fini(&error);

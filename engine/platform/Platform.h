@@ -15,6 +15,7 @@ class PlatformListener;
 class Platform {
  public:
   static constexpr int kArrowCursor = 0;
+  static constexpr int kGameCursor = 301;  // the game's own pointer, over a level
 
   virtual ~Platform() = default;
 

@@ -32,3 +32,5 @@ const BlendFactors kBlendTable[16] = {
 BlendFactors GetBlendFactors(uint32_t mode) { return kBlendTable[mode & 15u]; }
 
 const char* BlendModeLabel(uint32_t mode) { return mode < kBlendModeCount ? kBlendLabels[mode] : nullptr; }
+
+const char* const* BlendModeLabels() { return kBlendLabels; }

@@ -27,3 +27,5 @@ struct BlendFactors {
 BlendFactors GetBlendFactors(uint32_t mode);
 // The label registered for "m_blendMode" ("None", "Additive", ...); nullptr past 8.
 const char* BlendModeLabel(uint32_t mode);
+// All kBlendModeCount labels in mode order (for PropertyEnum::SetLabels).
+const char* const* BlendModeLabels();

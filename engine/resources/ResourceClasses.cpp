@@ -13,7 +13,9 @@ constexpr ClassProvider kResourceClasses[] = {
     {"CResourceSpriteAnim", "CResource", &CResourceSpriteAnim::StaticClass},
     {"CResourceFont", "CResource", &CResourceFont::StaticClass},
     {"CResourceSoundBuffer", "CResource", &CResourceSoundBuffer::StaticClass},
+    {"CResourceSoundBufferStreamed", "CResource", &CResourceSoundBufferStreamed::StaticClass},
     {"CResourceSoundSet", "CResource", &CResourceSoundSet::StaticClass},
+    {"CSoundSetItem", "CObject", &CSoundSetItem::StaticClass},
     {"CResourceShape", "CResource", &CResourceShape::StaticClass},
 };
 

@@ -17,6 +17,7 @@ class CResourceTemplate;
 class CResourceTexture;
 class FileSystem;
 class RenderSystem;
+class SoundSystem;
 
 // The managers of the nine resource classes, in their fixed order, and what
 // every resource reaches through them: the file system its data comes from,
@@ -64,6 +65,10 @@ class ResourceRegistry {
   // Where textures create their device copies; none: uploads only count.
   RenderSystem* Renderer() const { return renderer; }
   void SetRenderSystem(RenderSystem* system) { renderer = system; }
+  // Where sound buffers create their device buffers and sound sets play; none:
+  // uploads only count and nothing plays.
+  SoundSystem* Sounds() const { return sounds; }
+  void SetSoundSystem(SoundSystem* system) { sounds = system; }
 
  private:
   GrowableArray<ResourceManager*> managers;
@@ -79,6 +84,7 @@ class ResourceRegistry {
   int resourceScale = 2;
   FileSystem* fileSystem = nullptr;
   RenderSystem* renderer = nullptr;
+  SoundSystem* sounds = nullptr;
 };
 
 // Re-reads a resource in place, keeping its counts: every upload reference is

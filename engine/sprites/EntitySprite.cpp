@@ -16,15 +16,9 @@
 
 VG_DEFINE_REFLECTED_CLASS(CEntitySprite, &CEntitySprite::Declare)
 
-namespace {
-const char* const kBlendLabels[kBlendModeCount] = {
-    BlendModeLabel(0), BlendModeLabel(1), BlendModeLabel(2), BlendModeLabel(3), BlendModeLabel(4),
-    BlendModeLabel(5), BlendModeLabel(6), BlendModeLabel(7), BlendModeLabel(8),
-};
-}  // namespace
-
 void CEntitySprite::Declare(ClassDescriptor& d) {
-  VG_PROPERTY(d, PropertyEnum, CEntitySprite, m_blendMode, "Blend Mode")->SetLabels(kBlendLabels, kBlendModeCount);
+  VG_PROPERTY(d, PropertyEnum, CEntitySprite, m_blendMode, "Blend Mode")
+      ->SetLabels(BlendModeLabels(), kBlendModeCount);
   VG_PROPERTY(d, PropertyBool, CEntitySprite, m_scaleAbsolute, "Scale Absolute");
   VG_PROPERTY(d, TPropertyResource<CResourceSprite>, CEntitySprite, m_diffuseSprite, "Diffuse");
   VG_PROPERTY(d, PropertyVector2, CEntitySprite, m_origin, "Origin")->SetNumber(84);
@@ -94,15 +88,8 @@ bool CEntitySprite::BuildGrid(VertexSprite* vertices, uint32_t width, uint32_t h
     const Vector2 p = corner + edgeX * s + edgeY * t;
     vertices[i] = {p.x, p.y, color, u0 + s * du, v0 + (1.0f - t) * dv};
   }
-  ApplyModifiers(vertices, count);
+  ApplySpriteModifiers(*this, vertices, count);
   return true;
-}
-
-void CEntitySprite::ApplyModifiers(VertexSprite* vertices, uint32_t count) const {
-  for (CEntity* child = m_firstChild; child; child = child->m_nextSibling) {
-    CEntitySpriteModifier* modifier = ObjectCast<CEntitySpriteModifier>(child);
-    if (modifier && modifier->m_enabled) modifier->Apply(vertices, count, 0);
-  }
 }
 
 void CEntitySprite::Draw(const Rect&, const DrawContext& draw) {

@@ -46,7 +46,6 @@ class CEntitySprite : public CEntityRenderable {
 
  private:
   static void Declare(ClassDescriptor& descriptor);
-  void ApplyModifiers(VertexSprite* vertices, uint32_t count) const;
   // The quad of image in local space.
   Rect QuadOf(const SpriteImage& image) const;
 };

@@ -10,3 +10,10 @@ void CEntitySpriteModifier::Declare(ClassDescriptor& d) {
 }
 
 void CEntitySpriteModifier::Apply(VertexSprite*, uint32_t, int32_t) {}
+
+void ApplySpriteModifiers(const CEntity& owner, VertexSprite* vertices, uint32_t count) {
+  for (CEntity* child = owner.m_firstChild; child; child = child->m_nextSibling) {
+    CEntitySpriteModifier* modifier = ObjectCast<CEntitySpriteModifier>(child);
+    if (modifier && modifier->m_enabled) modifier->Apply(vertices, count, 0);
+  }
+}

@@ -26,3 +26,6 @@ class CEntitySpriteModifier : public CEntityPlacable {
  private:
   static void Declare(ClassDescriptor& descriptor);
 };
+
+// Runs every enabled sprite modifier among owner's children, in child order, over count vertices.
+void ApplySpriteModifiers(const CEntity& owner, VertexSprite* vertices, uint32_t count);

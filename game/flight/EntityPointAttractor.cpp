@@ -3,7 +3,6 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "game/flight/CraftBody.h"
-#include "game/flight/FlightMath.h"
 #include "game/flight/SpaceGridTarget.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityPointAttractor, &CEntityPointAttractor::Declare)
@@ -24,17 +23,15 @@ void CEntityPointAttractor::ApplyToGrid(SpaceGridTarget& grid) {
   dent.center = GetWorldPosition();
   dent.radius = m_radius;
   dent.force = m_force;
+  dent.damping = m_damping;
+  dent.type = m_type;
   dent.exponent = m_exponent;
   dent.inverse = m_inverse;
-  dent.outOfPlane = m_type != 0;
-  dent.retention = m_damping;
   grid.ApplyDent(dent);
 }
 
 void CEntityPointAttractor::ApplyToCraft(CraftBody& body) {
-  if (!m_enabled) return;
-  const Vector2 d = GetWorldPosition() - body.GetPosition();
-  if (d.LengthSquared() > m_radius * m_radius) return;
-  const Vector2 n = NormalizeOrRight(d);
+  Vector2 n;
+  if (!m_enabled || !CraftWithin(body, m_radius, n)) return;
   body.AddAcceleration(n.x * m_force / 10.0f, n.y * m_force / 10.0f);
 }

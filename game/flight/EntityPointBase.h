@@ -16,4 +16,9 @@ class CEntityPointBase : public CEntityPlacable {
   virtual void ApplyToGrid(SpaceGridTarget& grid);
   // Adds the point's acceleration to the craft, or bends its velocity.
   virtual void ApplyToCraft(CraftBody& body);
+
+ protected:
+  // Whether the craft lies within radius of the point (|d|^2 <= radius^2, d from the
+  // craft to the point), with d's direction (normalised with the (1, 0) guard).
+  bool CraftWithin(const CraftBody& body, float radius, Vector2& direction) const;
 };

@@ -3,7 +3,6 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "game/flight/CraftBody.h"
-#include "game/flight/FlightMath.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityPointBlackHole, &CEntityPointBlackHole::Declare)
 
@@ -13,8 +12,7 @@ void CEntityPointBlackHole::Declare(ClassDescriptor& d) {
 }
 
 void CEntityPointBlackHole::ApplyToCraft(CraftBody& body) {
-  const Vector2 d = GetWorldPosition() - body.GetPosition();
-  if (d.LengthSquared() > m_radius * m_radius) return;
-  const Vector2 n = NormalizeOrRight(d);
+  Vector2 n;
+  if (!CraftWithin(body, m_radius, n)) return;
   body.AddAcceleration(n.x * m_force, n.y * m_force);
 }

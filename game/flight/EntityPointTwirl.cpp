@@ -3,7 +3,6 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "game/flight/CraftBody.h"
-#include "game/flight/FlightMath.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityPointTwirl, &CEntityPointTwirl::Declare)
 
@@ -14,9 +13,8 @@ void CEntityPointTwirl::Declare(ClassDescriptor& d) {
 }
 
 void CEntityPointTwirl::ApplyToCraft(CraftBody& body) {
-  const Vector2 d = GetWorldPosition() - body.GetPosition();
-  if (d.LengthSquared() > m_radius * m_radius) return;
-  const Vector2 n = NormalizeOrRight(d);
+  Vector2 n;
+  if (!CraftWithin(body, m_radius, n)) return;
   const Vector2 v = body.GetVelocity();
   const float speed = v.Length();
   const Vector2 tangent(-n.y, n.x);

@@ -1,12 +1,20 @@
 #include "game/flight/EntityZoneRenderer.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "app/FrameClock.h"
+#include "core/LogSystem.h"
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/BlendMode.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyResource.h"
 #include "game/flight/EntityZoneBase.h"
 #include "game/flight/EntityZoneSwitchable.h"
+#include "game/flight/EntityZoneWind.h"
+#include "game/flight/ZoneBand.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityZoneRenderer, &CEntityZoneRenderer::Declare)
 
@@ -18,6 +26,9 @@ const char* const kBlendLabels[kZoneBlendLabelCount] = {
     BlendModeLabel(4), BlendModeLabel(5), BlendModeLabel(6),
 };
 const char* const kCornerLabels[] = {"Round", "Sharp"};
+// Vertices one command can reach with 16-bit indices (the quad buffer holds as many).
+constexpr uint32_t kMaxRunVertices = 65536;
+constexpr uint32_t kBandVerticesPerOutlineVertex = 8;  // an edge quad and a corner quad
 }  // namespace
 
 void CEntityZoneRenderer::Declare(ClassDescriptor& d) {
@@ -53,16 +64,195 @@ void CEntityZoneRenderer::Update(float dt) {
   CEntityRenderable::Update(dt);
 }
 
-void CEntityZoneRenderer::Draw(const Rect&, const DrawContext&) {}
+namespace {
 
-uint32_t CEntityZoneRenderer::CollectZones(GrowableArray<CEntityZoneBase*>&) { return 0; }
+// The frame of animation at clock seconds and fps, or sprite when the animation has no frames.
+const CResourceSprite* FrameAt(const CResourceSpriteAnim* animation, const CResourceSprite* sprite, float clock,
+                               float fps) {
+  const uint32_t count = animation ? animation->m_sprites.Count() : 0;
+  if (count == 0) return sprite;
+  const float frame = std::trunc(clock * fps);
+  const int64_t index = frame >= 0.0f && frame < 9.0e18f ? static_cast<int64_t>(frame) : 0;
+  return animation->m_sprites.At(static_cast<uint32_t>(index % count));
+}
 
-float CEntityZoneRenderer::ZoneOpacity(const CEntityZoneBase&) const { return 1.0f; }
+// The region of image in texture coordinates (the whole texture without an image).
+struct TextureRegion {
+  float left = 0.0f, top = 0.0f, width = 1.0f, height = 1.0f;
+  float worldWidth = 1.0f, worldHeight = 1.0f;  // one repeat of the texture, world units
+};
 
-void CEntityZoneRenderer::AppendFill(const CEntityZoneBase&, const CResourceSprite*, float, Mesh&) const {}
+TextureRegion RegionOf(const SpriteImage& image) {
+  TextureRegion region;
+  if (!image.Drawable()) return region;
+  const float textureWidth = static_cast<float>(image.textureWidth);
+  const float textureHeight = static_cast<float>(image.textureHeight);
+  region.left = static_cast<float>(image.minX) / textureWidth;
+  region.top = static_cast<float>(image.minY) / textureHeight;
+  region.width = static_cast<float>(image.width) / textureWidth;
+  region.height = static_cast<float>(image.height) / textureHeight;
+  region.worldWidth = image.scale * static_cast<float>(image.width);
+  region.worldHeight = image.scale * static_cast<float>(image.height);
+  return region;
+}
 
-void CEntityZoneRenderer::AppendBand(const CEntityZoneBase&, const CResourceSprite*, float, Mesh&) const {}
+Color Modulate(const Color& a, const Color& b, float opacity) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * opacity};
+}
 
-const CResourceSprite* CEntityZoneRenderer::FillFrame() const { return m_sprite.Get(); }
+}  // namespace
 
-const CResourceSprite* CEntityZoneRenderer::BandFrame() const { return m_bevelSprite.Get(); }
+const CResourceSprite* CEntityZoneRenderer::FillFrame() const {
+  return FrameAt(m_spriteAnim.Get(), m_sprite.Get(), fillClock, m_spriteAnimFPS);
+}
+
+const CResourceSprite* CEntityZoneRenderer::BandFrame() const {
+  return FrameAt(m_bevelSpriteAnim.Get(), m_bevelSprite.Get(), bandClock, m_bevelSpriteAnimFPS);
+}
+
+uint32_t CEntityZoneRenderer::CollectZones(GrowableArray<CEntityZoneBase*>& zones) {
+  const ClassDescriptor* zoneClass = m_className.CStr()[0] ? MetaMgr::Instance().FindClass(m_className.CStr()) : nullptr;
+  if (!zoneClass) return zones.Count();
+  CEntity* root = GetRoot();
+  for (CEntity* node = root; node; node = NextInSubtree(root, node))
+    if (node->GetClassDescriptor() == zoneClass && node->m_id == m_id && node->IsA(CEntityZoneBase::StaticClass()))
+      zones.Append(static_cast<CEntityZoneBase*>(node));
+  return zones.Count();
+}
+
+float CEntityZoneRenderer::ZoneOpacity(const CEntityZoneBase& zone) const {
+  const CEntityZoneSwitchable* switchable = ObjectCast<CEntityZoneSwitchable>(&zone);
+  return switchable ? switchable->m_enabled : 1.0f;
+}
+
+Vector2 CEntityZoneRenderer::FillOffset(const CEntityZoneBase& zone, float gameTime) const {
+  const CEntityZoneWind* wind = ObjectCast<CEntityZoneWind>(&zone);
+  return wind ? Vector2(-wind->m_wind * gameTime, 0.0f) : m_spriteOffset;
+}
+
+void CEntityZoneRenderer::AppendFill(const CEntityZoneBase& zone, const SpriteImage& frame, Vector2 offset,
+                                     float opacity, Mesh& mesh) const {
+  const Polygon& polygon = zone.m_verts;
+  const uint32_t count = polygon.vertices.Count();
+  if (count < 3 || polygon.PieceCount() == 0) return;
+  const TextureRegion region = RegionOf(frame);
+  const float repeatX = m_spriteScale.x * region.worldWidth;
+  const float repeatY = m_spriteScale.y * region.worldHeight;
+  const uint32_t color = PackVertexColor(Modulate(m_spriteColor, GetColor(), opacity));
+  const Matrix3 world = zone.GetWorldMatrix();
+  const uint32_t base = mesh.vertices.Count();
+  for (const Vector2& local : polygon.vertices) {
+    const Vector2 at = world.TransformPoint(local);
+    const float u = (local.x + offset.x) / repeatX;
+    const float v = -(local.y + offset.y) / repeatY;
+    mesh.vertices.Append({at.x, at.y, color, region.left + u * region.width, region.top + v * region.height});
+  }
+  // Each convex piece as a fan of triangles over the shared vertices.
+  for (uint32_t piece = 0; piece < polygon.PieceCount(); ++piece) {
+    const uint32_t begin = polygon.PieceBegin(piece), end = polygon.PieceEnd(piece);
+    for (uint32_t i = begin + 1; i + 1 < end; ++i) {
+      mesh.indices.Append(static_cast<uint16_t>(base + polygon.indices[begin]));
+      mesh.indices.Append(static_cast<uint16_t>(base + polygon.indices[i]));
+      mesh.indices.Append(static_cast<uint16_t>(base + polygon.indices[i + 1]));
+    }
+  }
+}
+
+void CEntityZoneRenderer::AppendBand(const CEntityZoneBase& zone, const SpriteImage& frame, float opacity,
+                                     Mesh& mesh) const {
+  const Polygon& polygon = zone.m_verts;
+  if (polygon.vertices.Count() < 3) return;
+  const TextureRegion region = RegionOf(frame);
+  const float crop = m_bevleSpriteCrop * region.height * 0.5f;
+  ZoneBandStyle style;
+  style.innerRadius = m_innerRadius;
+  style.outerRadius = m_outerRadius;
+  style.sharpOuterWide = m_outerWideType == kCornerSharp;
+  style.sharpInnerNarrow = m_innerNarrowType == kCornerSharp;
+  style.offset = m_bevelOffset;
+  style.repeatLength = m_bevelWidth * region.worldWidth;
+  style.innerV = region.top + crop;
+  style.outerV = region.top + region.height - crop;
+  style.uLeft = region.left;
+  style.uWidth = region.width;
+  style.innerColor = PackVertexColor(Modulate(m_innerColor, GetColor(), opacity));
+  style.outerColor = PackVertexColor(Modulate(m_outerColor, GetColor(), opacity));
+  AppendZoneBand(polygon.vertices, zone.GetWorldMatrix(), style, mesh.vertices);
+}
+
+void CEntityZoneRenderer::Draw(const Rect&, const DrawContext& draw) {
+  if (!draw.Records() || GetAlpha() <= 0.0f) return;
+  GrowableArray<CEntityZoneBase*> zones;
+  if (CollectZones(zones) == 0) return;
+  const bool fills = m_spriteColor.a > 0.0f;
+  const bool bands = m_innerColor.a > 0.0f || m_outerColor.a > 0.0f;
+  const SpriteImage fillImage = DescribeSprite(FillFrame());
+  const SpriteImage bandImage = DescribeSprite(BandFrame());
+  const int ownLayer = GetLayer();
+  Mesh fill, band;
+  // Zones are drawn in runs of equal layer: one fill and one band command per run.
+  for (uint32_t i = 0; i < zones.Count();) {
+    const int layer = zones[i]->GetLayer() + ownLayer;
+    fill.Clear();
+    band.Clear();
+    for (; i < zones.Count() && zones[i]->GetLayer() + ownLayer == layer; ++i) {
+      const CEntityZoneBase& zone = *zones[i];
+      const float opacity = ZoneOpacity(zone);
+      const uint32_t count = zone.m_verts.vertices.Count();
+      if (count < 3 || opacity <= 0.0f) continue;
+      // A run ends early where its vertices would no longer fit one command's 16-bit indices.
+      const bool started = !fill.vertices.Empty() || !band.vertices.Empty();
+      if (started && (fill.vertices.Count() + count > kMaxRunVertices ||
+                      band.vertices.Count() + kBandVerticesPerOutlineVertex * count > kMaxRunVertices))
+        break;
+      if (fills) AppendFill(zone, fillImage, FillOffset(zone, g_frameClock.time), opacity, fill);
+      if (bands && kBandVerticesPerOutlineVertex * count <= kMaxRunVertices) AppendBand(zone, bandImage, opacity, band);
+    }
+    QueueFill(draw, fillImage, fill, layer);
+    QueueBand(draw, bandImage, band, layer + 1);
+  }
+}
+
+DrawCommand* CEntityZoneRenderer::QueueMesh(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh,
+                                            int layer, int32_t blend) {
+  uint32_t first = 0;
+  VertexSprite* vertices = draw.AllocVertices<VertexSprite>(first, mesh.vertices.Count());
+  if (!vertices) return nullptr;
+  memcpy(vertices, mesh.vertices.Data(), mesh.vertices.Count() * sizeof(VertexSprite));
+  if (!image.uploaded) Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", image.name);
+  DrawCommand* command = draw.AddCommand(this, 0);
+  command->vertexBuffer = draw.frame->vertexBuffer;
+  command->blendMode = static_cast<uint8_t>(blend & 15);
+  command->textureEnvMode = kTexEnvModulate;
+  command->texture0 = image.Drawable() ? image.texture : 0;
+  command->texture1 = 0;
+  command->layer = static_cast<uint16_t>(layer);
+  command->vertexFormat = draw.Tables().SpriteFormat();
+  command->firstVertex = first;
+  command->primitiveKind = kPrimitiveTriangles;
+  const float parallax = GetParallaxLayer();
+  command->matrix = parallax != 0.0f ? draw.AddMatrix(Matrix4::Translation(0.0f, 0.0f, parallax)) : 0;
+  return command;
+}
+
+void CEntityZoneRenderer::QueueFill(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer) {
+  if (mesh.indices.Empty()) return;
+  uint32_t firstIndex = 0;
+  uint16_t* indices = draw.AllocIndices(firstIndex, mesh.indices.Count());
+  if (!indices) return;
+  DrawCommand* command = QueueMesh(draw, image, mesh, layer, m_blendMode);
+  if (!command) return;
+  memcpy(indices, mesh.indices.Data(), mesh.indices.Count() * sizeof(uint16_t));
+  command->indexBuffer = draw.frame->indexBuffer;
+  command->firstIndex = static_cast<uint16_t>(firstIndex);
+  command->primitiveCount = static_cast<uint16_t>(mesh.indices.Count() / 3);
+}
+
+void CEntityZoneRenderer::QueueBand(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer) {
+  if (mesh.vertices.Empty()) return;
+  DrawCommand* command = QueueMesh(draw, image, mesh, layer, m_bevelBlendMode);
+  if (!command) return;
+  command->indexBuffer = draw.Tables().QuadIndexBuffer(1);
+  command->firstIndex = 0;
+  command->primitiveCount = static_cast<uint16_t>(mesh.vertices.Count() / 4 * 2);
+}

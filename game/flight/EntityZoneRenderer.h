@@ -10,9 +10,12 @@
 #include "engine/resources/ResourceSprite.h"
 #include "engine/resources/ResourceSpriteAnim.h"
 #include "engine/scene/EntityRenderable.h"
+#include "engine/sprites/SpriteImage.h"
 
 class CEntityZoneBase;
 class ClassDescriptor;
+struct DrawCommand;
+struct DrawContext;
 
 // Draws every zone of one class (exactly that class, not its subclasses) whose
 // m_id equals the renderer's, anywhere in the renderer's tree: a textured fill
@@ -25,7 +28,8 @@ class CEntityZoneRenderer : public CEntityRenderable {
  public:
   enum CornerType : int32_t { kCornerRound = 0, kCornerSharp = 1 };
 
-  // Vertices and triangle indices (three per triangle) of one frame's zones.
+  // One frame's geometry of a run of zones. Fills are indexed triangles; bands leave
+  // indices empty: every four vertices are one quad, triangles (0, 1, 2) and (1, 2, 3).
   struct Mesh {
     GrowableArray<VertexSprite> vertices;
     GrowableArray<uint16_t> indices;
@@ -37,18 +41,24 @@ class CEntityZoneRenderer : public CEntityRenderable {
 
   // Advances the fill and band animation clocks by dt, then the children.
   void Update(float dt) override;
+  // Queues the fills and bands of the zones it draws: one command per run of zones
+  // that share a layer, for the fills and for the bands.
   void Draw(const Rect& view, const DrawContext& draw) override;
 
   // The zones this renderer draws, in tree order (none for an empty or unknown class name).
   uint32_t CollectZones(GrowableArray<CEntityZoneBase*>& zones);
   // The zone's opacity: its switch level for switchable classes, else 1.
   float ZoneOpacity(const CEntityZoneBase& zone) const;
-  // Appends the zone's fill triangles in world coordinates (nothing for fewer than 3
-  // vertices or an unprepared polygon). frame may be null (texture size 1).
-  void AppendFill(const CEntityZoneBase& zone, const CResourceSprite* frame, float opacity, Mesh& mesh) const;
-  // Appends the zone's outline band: one quad per outline vertex.
-  void AppendBand(const CEntityZoneBase& zone, const CResourceSprite* frame, float opacity, Mesh& mesh) const;
-  // The fill's (or band's) current sprite: the animation frame at the clock when an
+  // The fill's texture offset for the zone: m_spriteOffset, or the wind's scroll at gameTime.
+  Vector2 FillOffset(const CEntityZoneBase& zone, float gameTime) const;
+  // Appends the zone's fill triangles in world coordinates, textured by frame (nothing
+  // drawable: a texture of size 1). Nothing for fewer than 3 vertices.
+  void AppendFill(const CEntityZoneBase& zone, const SpriteImage& frame, Vector2 offset, float opacity,
+                  Mesh& mesh) const;
+  // Appends the zone's outline band: per outline vertex the quad of the edge ending there
+  // and the quad closing the corner on its wide side.
+  void AppendBand(const CEntityZoneBase& zone, const SpriteImage& frame, float opacity, Mesh& mesh) const;
+  // The fill's (or band's) current sprite: the animation frame at its clock when an
   // animation with frames is set, else the plain sprite (or null).
   const CResourceSprite* FillFrame() const;
   const CResourceSprite* BandFrame() const;
@@ -82,4 +92,8 @@ class CEntityZoneRenderer : public CEntityRenderable {
 
  private:
   static void Declare(ClassDescriptor& descriptor);
+  // A command over a copy of mesh's vertices in the frame's stream (null when it is full).
+  DrawCommand* QueueMesh(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer, int32_t blend);
+  void QueueFill(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer);
+  void QueueBand(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer);
 };

@@ -106,7 +106,8 @@ void FlightWorld::HandlePointer(PointerEventType type, Vector2 worldPoint) {
       control.SetPosition(worldPoint);
       // A second press without a release: the old marker fades out like a released one.
       if (touchMarker) RetireTouchMarker();
-      if (main && (touchMarker = templates.Instantiate("game_touch"))) {
+      touchMarker = main ? templates.Instantiate("game_touch") : nullptr;
+      if (touchMarker) {
         touchMarker->AttachTo(main);
         PlaceAt(touchMarker, worldPoint);
         SetAnimTarget(touchMarker, 1, false);

@@ -45,7 +45,7 @@ class FlightWorld {
   // the body and the control attractor. Forgets the previous level's entities
   // without touching them (the caller has destroyed them). Returns false, with a
   // log line naming what is missing ("main", "spawn", "game_earth", "game_touch"),
-  // when the run cannot start; the world is then empty and Step does nothing.
+  // when the run cannot start; the world is then empty and FlightStep does nothing.
   // In replay mode the craft entity's alpha is 0.
   bool StartRun(CEntity* levelRoot, bool replayMode = false);
   // Forgets the level without touching it (before the caller destroys the tree).

@@ -96,3 +96,33 @@ TEST(ProgramOptionsTest, OwnOptionsAndRefusals) {
     EXPECT_FALSE(refused.error.empty()) << arguments.back();
   }
 }
+
+TEST(ProgramOptionsTest, AutomationOptionsAndTheirRefusals) {
+  const char* play[] = {"voidglide", "--level", "304", "--input", "run.txt", "--headless"};
+  ProgramOptions options = ParseProgramOptions(6, play);
+  EXPECT_TRUE(options.error.empty()) << options.error;
+  EXPECT_EQ(options.level, 304);
+  EXPECT_EQ(options.inputPath, "run.txt");
+  EXPECT_TRUE(options.replayPath.empty());
+  const char* watch[] = {"voidglide", "--replay", "best.blob", "--level", "101"};
+  options = ParseProgramOptions(5, watch);
+  EXPECT_TRUE(options.error.empty()) << options.error;
+  EXPECT_EQ(options.replayPath, "best.blob");
+
+  const struct {
+    std::vector<const char*> arguments;
+    const char* message;
+  } refused[] = {
+      {{"voidglide", "--level"}, "--level needs a value"},
+      {{"voidglide", "--level", "0"}, "--level: not a level number: 0"},
+      {{"voidglide", "--level", "10000"}, "--level: not a level number: 10000"},
+      {{"voidglide", "--level", "1.1"}, "--level: not a level number: 1.1"},
+      {{"voidglide", "--input", "run.txt"}, "--input needs --level"},
+      {{"voidglide", "--replay", "best.blob"}, "--replay needs --level"},
+      {{"voidglide", "--level", "101", "--input", "a", "--replay", "b"}, "--input and --replay cannot be combined"},
+  };
+  for (const auto& entry : refused) {
+    options = ParseProgramOptions(static_cast<int>(entry.arguments.size()), entry.arguments.data());
+    EXPECT_EQ(options.error, entry.message);
+  }
+}

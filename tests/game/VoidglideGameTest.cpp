@@ -139,9 +139,10 @@ TEST_F(VoidglideGameTest, FirstStartShowsTheIntroAndRemembersIt) {
 
 TEST_F(VoidglideGameTest, EveryScreenIsRegistered) {
   Start("--windowed");
-  for (const char* name : {"black", "menu", "game", "scores", "options", "name", "info", "intro", "credits", "pause"})
+  for (const char* name : {"black", "menu", "game", "scores", "options", "name", "info", "intro", "credits", "pause",
+                           "failed", "succeeded", "replay"})
     EXPECT_NE(game->FindState(name), nullptr) << name;
-  EXPECT_EQ(game->stateRegistry.Count(), 10u);
+  EXPECT_EQ(game->stateRegistry.Count(), 13u);
 }
 
 TEST_F(VoidglideGameTest, StoredSettingsAreReadTypedAndChangesSavedInTheFrame) {
@@ -296,4 +297,50 @@ TEST_F(VoidglideGameTest, ScansTheDataFoldersRescansBetweenFramesAndReportsAtShu
   EXPECT_EQ(log.CountContaining("menu                                          Refs: L:  1 / U:  0"), 1);
   EXPECT_EQ(log.CountContaining("debug "), 0);  // released before the report
   EXPECT_FALSE(registry.Started());
+}
+
+TEST_F(VoidglideGameTest, MusicFollowsTheScreensAndFocusFadesMusicAndSound) {
+  Start("--windowed");
+  MusicPlayer& music = services.Music();
+  const std::vector<std::string> menu = {"music/dark_times.ogg"};
+  const std::vector<std::string> levels = {"music/the_descent.ogg", "music/lost_frontier.ogg", "music/the_way_out.ogg",
+                                           "music/hitman.ogg"};
+  // The menu music fades in from silence.
+  EXPECT_EQ(music.Playlist(), menu);
+  EXPECT_EQ(music.FadeLevel(), 0.0f);
+  EXPECT_EQ(music.FadeTarget(), 1.0f);
+  EXPECT_EQ(music.MusicVolume(), 1.0f);
+  ASSERT_TRUE(FinishTransition());
+  game->PlayGame();
+  EXPECT_EQ(music.Playlist(), levels);
+  EXPECT_EQ(music.FadeTarget(), 1.0f);
+  ASSERT_TRUE(FinishTransition());
+  game->BackToMenu();
+  EXPECT_EQ(music.Playlist(), menu);
+
+  ASSERT_TRUE(game->OnSystemEvent("System", "FocusLost", nullptr));
+  EXPECT_EQ(music.FadeTarget(), 0.0f);
+  for (int i = 0; i < 16; ++i) services.Sounds().Update(1.0f / 15.0f);  // a second, and one more to settle
+  EXPECT_EQ(services.Sounds().MasterGain(), 0.0f);
+  ASSERT_TRUE(game->OnSystemEvent("System", "Focus", nullptr));
+  EXPECT_EQ(music.FadeTarget(), 1.0f);
+  for (int i = 0; i < 16; ++i) services.Sounds().Update(1.0f / 15.0f);  // a second, and one more to settle
+  EXPECT_EQ(services.Sounds().MasterGain(), 1.0f);
+}
+
+TEST_F(VoidglideGameTest, WithTheMusicOffALevelFadesTheMusicOutAndKeepsThePlaylist) {
+  Create();
+  game->Config().SetConfigInt("music", 0);
+  game->Config().SetConfigInt("sounds", 0);
+  Start("--windowed");
+  MusicPlayer& music = services.Music();
+  EXPECT_TRUE(music.Playlist().empty());
+  EXPECT_EQ(music.MusicVolume(), 0.0f);
+  EXPECT_EQ(services.Sounds().Volume(), 0.0f);
+  music.AddTrack("kept");
+  ASSERT_TRUE(FinishTransition());
+  music.FadeIn(0.0f);
+  game->PlayGame();
+  EXPECT_EQ(music.FadeTarget(), 0.0f);
+  EXPECT_EQ(music.Playlist(), std::vector<std::string>{"music/kept.ogg"});
 }

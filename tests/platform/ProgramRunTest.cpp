@@ -127,7 +127,8 @@ TEST_F(ProgramRunTest, HelpVersionAndRefusedOptions) {
   RunResult result = Run("--help");
   EXPECT_EQ(result.exitCode, 0);
   for (const char* option : {"--fullscreen", "--windowed", "--res", "--vsync", "--clean", "--logs", "--data",
-                             "--user-dir", "--frames", "--fixed-dt", "--screenshot", "--version"}) {
+                             "--user-dir", "--frames", "--fixed-dt", "--screenshot", "--version", "--level",
+                             "--input", "--replay"}) {
     EXPECT_NE(result.output.find(option), std::string::npos) << option;
   }
   result = Run("--version");

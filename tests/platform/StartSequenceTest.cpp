@@ -13,8 +13,8 @@
 
 #include "core/KeyValues.h"
 #include "engine/filesystem/FileSystem.h"
-#include "engine/image/PngDecoder.h"
 #include "tests/platform/ProgramRunFolder.h"
+#include "tests/platform/ScreenPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -25,38 +25,6 @@ size_t CountOf(const std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
   return count;
 }
-
-// A screenshot's light, region by region. Regions are fractions of the picture
-// (0,0 top left) so the checks hold at every window size.
-struct Picture {
-  DecodedImage image;
-
-  bool Load(const fs::path& path) {
-    const std::string bytes = ReadWhole(path);
-    return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path.c_str(), image) &&
-           image.channels >= 3 && image.width > 0 && image.height > 0;
-  }
-  int Luma(int x, int y) const {
-    const uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * image.width + x) * image.channels];
-    return (pixel[0] * 3 + pixel[1] * 6 + pixel[2]) / 10;
-  }
-  // Mean brightness (0..255) and the share of bright pixels (at least 180) in a region.
-  void Measure(float left, float top, float right, float bottom, double& mean, double& brightShare) const {
-    const int x0 = static_cast<int>(left * image.width), x1 = static_cast<int>(right * image.width);
-    const int y0 = static_cast<int>(top * image.height), y1 = static_cast<int>(bottom * image.height);
-    double sum = 0.0;
-    size_t bright = 0, count = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const int luma = Luma(x, y);
-        sum += luma;
-        bright += luma >= 180 ? 1 : 0;
-        ++count;
-      }
-    mean = count ? sum / count : 0.0;
-    brightShare = count ? static_cast<double>(bright) / count : 0.0;
-  }
-};
 
 class StartSequenceTest : public ::testing::Test {
  protected:
@@ -127,7 +95,7 @@ TEST_F(StartSequenceTest, FirstStartPlaysTheIntroThenLaterStartsOpenTheTitlePage
   ExpectOneDrawPerStateRun(log);
   EXPECT_EQ(CountOf(log, "OnTransitionFadeInFinished()\n"), 1u) << log;
   EXPECT_EQ(StoredIntro(), 1);
-  Picture intro;
+  ScreenPicture intro;
   ASSERT_TRUE(intro.Load(folder / "intro.png"));
   EXPECT_EQ(intro.image.width, 1136);
   double mean = 0.0, bright = 0.0;
@@ -146,7 +114,7 @@ TEST_F(StartSequenceTest, FirstStartPlaysTheIntroThenLaterStartsOpenTheTitlePage
   EXPECT_NE(log.find("OnTransitionFadeInFinished()\n", loading), std::string::npos) << log;
   EXPECT_EQ(CountOf(log, "OnTransitionFadeInFinished()\n"), 1u) << log;
   EXPECT_EQ(StoredIntro(), 1);
-  Picture title;
+  ScreenPicture title;
   ASSERT_TRUE(title.Load(folder / "title.png"));
   title.Measure(0.0f, 0.0f, 1.0f, 1.0f, mean, bright);
   EXPECT_GT(mean, 8.0) << "the title page is black";
@@ -167,7 +135,7 @@ TEST_F(StartSequenceTest, FullScreenStartCoversTheWholeScreen) {
   // the game must fill the 1920 x 1080 screen itself, not a window-sized corner.
   ASSERT_EQ(Run("--windowed --res 640 480 --frames 1"), 0) << Errors();
   ASSERT_EQ(Run("--frames 120 --fixed-dt 0.0166 --screenshot full.png"), 0) << Errors();
-  Picture screen;
+  ScreenPicture screen;
   ASSERT_TRUE(screen.Load(folder / "full.png"));
   EXPECT_EQ(screen.image.width, 1920);
   const float edges[4][4] = {{0.0f, 0.0f, 0.03f, 1.0f}, {0.97f, 0.0f, 1.0f, 1.0f},
@@ -189,7 +157,7 @@ TEST_F(StartSequenceTest, TitlePageFillsANarrowerWindow) {
       << Errors();
   ExpectNothingMissing(Log());
   ExpectOneDrawPerStateRun(Log());
-  Picture title;
+  ScreenPicture title;
   ASSERT_TRUE(title.Load(folder / "title.png"));
   EXPECT_EQ(title.image.width, 1024);
   double mean = 0.0, bright = 0.0;

@@ -15,7 +15,8 @@
 #include "engine/resources/PropertyResource.h"
 #include "engine/resources/ResourceFont.h"
 #include "engine/resources/ResourceRegistry.h"
-#include "engine/resources/ResourceSoundBuffer.h"
+#include "engine/sound/OggStream.h"
+#include "engine/sound/ResourceSoundBuffer.h"
 #include "engine/resources/ResourceSprite.h"
 #include "engine/resources/ResourceTemplate.h"
 #include "engine/resources/ResourceTexture.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/UidPath.h"
 #include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
+#include "game/MusicPlaylists.h"
 #include "tools/vgtool/CodeLookups.h"
 #include "tools/vgtool/TemplateChecker.h"
 
@@ -101,9 +103,22 @@ void DataChecker::Run() {
   for (CResourceTemplate* resource : sorted) CheckTemplate(resource);
 }
 
-// The fonts the render system's debug text holds, and the templates the code
-// loads by name.
+// The music the game's playlists name: each an Ogg Vorbis stream the music
+// player can open.
+void DataChecker::CheckMusic(const char* const* tracks, size_t count, const char* usedBy) {
+  for (size_t i = 0; i < count; ++i) {
+    const std::string name = std::string("music/") + tracks[i] + ".ogg";
+    OggStream stream;
+    if (!stream.Open(files.Open(name.c_str()), name.c_str()))
+      Report("missing resource: music '" + name + "' (" + usedBy + ")");
+  }
+}
+
+// The fonts the render system's debug text holds, the templates the code
+// loads by name and the music it plays.
 void DataChecker::CheckCodeResources() {
+  CheckMusic(kMenuTracks, kMenuTrackCount, "menu music");
+  CheckMusic(kLevelTracks, kLevelTrackCount, "level music");
   ResourceRegistry& registry = ResourceRegistry::Instance();
   for (const char* font : DebugPrimitives::kDebugFontNames)
     if (!registry.Fonts()->Find(font))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class DataChecker {
 
  private:
   void CheckCodeResources();
+  void CheckMusic(const char* const* tracks, size_t count, const char* usedBy);
   void CheckFontPages();
   void CheckResourceFiles();
   void CheckDescriptions();

@@ -8,6 +8,7 @@
 #include "tools/vgtool/ReplayCommands.h"
 #include "tools/vgtool/ResourceCommands.h"
 #include "tools/vgtool/ShapeCommands.h"
+#include "tools/vgtool/SoundCommands.h"
 #include "tools/vgtool/StoreCommands.h"
 #include "tools/vgtool/VgtoolCommand.h"
 
@@ -22,6 +23,8 @@ const VgtoolCommand kVgtoolCommands[] = {
     {"zip-put", "[--truncate] ARCHIVE ENTRY FILE", "store FILE as ENTRY of ARCHIVE (replacing it; --truncate: only it)", RunZipPut},
     {"zip-get", "ARCHIVE ENTRY", "the bytes of ENTRY (exact case) of ARCHIVE", RunZipGet},
     {"image-info", "--data DIR FILE", "decode FILE under DIR as a texture: width height channels bits mips sha1", RunImageInfo},
+    {"sound-info", "--data DIR NAME", "decode a sound or music file under DIR: channels bits rate frames duration_ms",
+     RunSoundInfo},
     {"font-dump", "FILE", "line height, base, glyphs and kerning of a binary font file", RunFontDump},
     {"polygon", "X;Y X;Y ...", "convex pieces of a prepared polygon, one line of vertex numbers each", RunPolygon},
     {"resources", "--data DIR", "every resource after the start-up scan: \"Class name file\" per line", RunResources},

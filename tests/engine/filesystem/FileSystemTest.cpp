@@ -267,6 +267,28 @@ TEST(FileSystemTest, WriteToArchiveReplacesOrTruncatesAndKeepsCase) {
   EXPECT_EQ(ReadEntry(fileSystem, FolderDocuments, "replays.dat", "c"), "");
 }
 
+TEST(FileSystemTest, EntriesOfEveryKindAreAddedToAnArchiveThatHoldsOthers) {
+  // Compressible and incompressible entries of several sizes, each added to
+  // the archive the ones before it made; all of them stay readable.
+  TempFolder documents;
+  FileSystem fileSystem;
+  fileSystem.Init(documents.Path().c_str(), documents.Path().c_str(), documents.Path().c_str());
+  std::vector<std::string> written;
+  uint32_t noise = 12345;
+  for (const size_t size : {141u, 12u, 4096u, 70000u, 1u}) {
+    std::string bytes(size, 'r');
+    for (size_t i = 0; i < size; i += 2) bytes[i] = static_cast<char>(noise = noise * 1103515245u + 12345u);
+    const std::string entry = "0" + std::to_string(101 + written.size());
+    ASSERT_TRUE(fileSystem.WriteToArchive(FolderDocuments, "replays.dat", entry.c_str(), bytes.data(), size, false))
+        << entry;
+    written.push_back(bytes);
+  }
+  for (size_t i = 0; i < written.size(); ++i)
+    EXPECT_EQ(ReadEntry(fileSystem, FolderDocuments, "replays.dat", ("0" + std::to_string(101 + i)).c_str()),
+              written[i])
+        << i;
+}
+
 TEST(FileSystemTest, ArchiveReadFailuresLeaveTheBufferEmpty) {
   TempFolder documents;
   FileSystem fileSystem;

@@ -1,4 +1,3 @@
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,10 +14,6 @@
 namespace {
 constexpr int kWidth = 128;
 constexpr int kHeight = 64;
-
-struct Pixel {
-  uint8_t r, g, b;
-};
 
 // A sprite and a line of text drawn through the real path into a hidden
 // window, compared with the picture their geometry should give.
@@ -93,21 +88,14 @@ TEST_F(SpriteAndTextPicture, SpriteAndLineOfTextMatchTheirExpectedPicture) {
   render.Recorder().BeginFrame(context, kWidth, kHeight);
   EXPECT_EQ(RenderEntityTree(Root(), Rect(-64, -32, 64, 32), DrawContext{&render, &context, 1}), 2u);
   render.Recorder().SortAndMergeSlots(context);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, kWidth, kHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  render.Device().ExecuteFrame(context, 0, kWidth, kHeight);
-  std::vector<Pixel> got(kWidth * kHeight);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, got.data());
+  const std::vector<PixelRgb> got = DrawFrameAndReadBack(render, context, kWidth, kHeight);
   glyphs.m_sprite.Set(nullptr);
 
   // Expected, in window pixels (origin at the centre, y up): the sprite covers
   // x 22..46, y 20..44; the glyphs x 60..72, 76..88, 92..104 and y 28..40.
   struct Box {
     int x0, y0, x1, y1;
-    Pixel color;
+    PixelRgb color;
   };
   const Box boxes[] = {
       {22, 20, 46, 44, {255, 0, 0}},
@@ -115,29 +103,16 @@ TEST_F(SpriteAndTextPicture, SpriteAndLineOfTextMatchTheirExpectedPicture) {
       {76, 28, 88, 40, {0, 255, 0}},
       {92, 28, 104, 40, {0, 255, 0}},
   };
-  int compared = 0, wrong = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      Pixel expected{0, 0, 0};
-      bool onEdge = false;
-      for (const Box& box : boxes) {
-        const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
-        const bool near = x >= box.x0 - 1 && x <= box.x1 && y >= box.y0 - 1 && y <= box.y1;
-        if (inside) expected = box.color;
-        // Pixels on a box's border may be covered in part: they are not compared.
-        if (near && !(x > box.x0 && x < box.x1 - 1 && y > box.y0 && y < box.y1 - 1)) onEdge = true;
-      }
-      if (onEdge) continue;
-      ++compared;
-      const Pixel& p = got[static_cast<size_t>(y * kWidth + x)];
-      const bool close = std::abs(p.r - expected.r) <= 8 && std::abs(p.g - expected.g) <= 8 &&
-                         std::abs(p.b - expected.b) <= 8;
-      if (!close && ++wrong <= 5)
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+  ExpectPicture(got, kWidth, kHeight, [&](int x, int y, PixelRgb& expected) {
+    for (const Box& box : boxes) {
+      const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+      const bool near = x >= box.x0 - 1 && x <= box.x1 && y >= box.y0 - 1 && y <= box.y1;
+      if (inside) expected = box.color;
+      // Pixels on a box's border may be covered in part: they are not compared.
+      if (near && !(x > box.x0 && x < box.x1 - 1 && y > box.y0 && y < box.y1 - 1)) return false;
     }
-  EXPECT_EQ(wrong, 0);
-  EXPECT_GT(compared, kWidth * kHeight * 3 / 4);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return true;
+  });
 }
 
 }  // namespace

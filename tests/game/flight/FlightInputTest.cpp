@@ -156,8 +156,8 @@ TEST_F(FlightInputTest, ControlPointInANoWarpZoneFadesTheMarkerAndNeitherPullsNo
   EXPECT_EQ(dent.center, Vector2(100.0f, 50.0f));
   EXPECT_EQ(dent.radius, 32.0f);
   EXPECT_EQ(dent.force, 0.5f);
-  EXPECT_EQ(dent.retention, 0.8f);
-  EXPECT_FALSE(dent.outOfPlane);
+  EXPECT_EQ(dent.damping, 0.8f);
+  EXPECT_EQ(dent.type, 0);
   // A released control point no longer dents.
   run.Step(Mouse({100.0f, 50.0f}, false), kDt);
   EXPECT_EQ(grid.dents.size(), 1u);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneTemplateSource.h"
 #include "engine/animation/PropertyController.h"
 #include "engine/animation/PropertyEvent.h"
 #include "engine/events/AnimEvents.h"
@@ -16,6 +15,7 @@
 #include "engine/sprites/EntitySprite.h"
 #include "game/GameClasses.h"
 #include "game/flight/FlightRun.h"
+#include "tests/support/InCodeTemplates.h"
 
 // A paused scene with a timeline of seconds and one anim-target marker at each
 // normalised time of markers, attached under parent (when given) with name.
@@ -70,12 +70,8 @@ Point* AddPoint(CEntity* parent, Vector2 position) {
 // "game_earth" and "game_touch" built in code, shaped as the data makes them: the
 // craft with a pulling "beam" (marker 1), a "glow" holder with glowCount sprites
 // and a "velocity" gauge; the touch marker with markers 1 (pulling) and 2 (released).
-class HandMadeTemplates : public SceneTemplateSource {
+class HandMadeTemplates : public InCodeTemplates {
  public:
-  void Load(const char*) override {}
-  void Unload(const char*) override {}
-  void Upload(const char*) override {}
-  void Unupload(const char*) override {}
   CEntity* Instantiate(const char* name) override {
     const std::string wanted = name ? name : "";
     if (wanted == "game_earth" && earthInstances) return MakeCraft();
