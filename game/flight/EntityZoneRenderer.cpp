@@ -244,7 +244,7 @@ void CEntityZoneRenderer::QueueFill(const DrawContext& draw, const SpriteImage& 
   if (!command) return;
   memcpy(indices, mesh.indices.Data(), mesh.indices.Count() * sizeof(uint16_t));
   command->indexBuffer = draw.frame->indexBuffer;
-  command->firstIndex = static_cast<uint16_t>(firstIndex);
+  command->firstIndex = firstIndex;
   command->primitiveCount = static_cast<uint16_t>(mesh.indices.Count() / 3);
 }
 
