@@ -1,4 +1,4 @@
-// The floor for the game's start-up: a bare SDL2 window with an OpenGL
+// The floor for the game's start-up and memory: a bare SDL2 window with an OpenGL
 // context that clears, presents one frame and quits. bench/first-frame-time
 // starts it and the game the same way and compares their times.
 #include <GL/gl.h>
@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
   glFinish();
+  // A third argument keeps the window open that many milliseconds (to read its memory).
+  if (argc > 3) SDL_Delay(static_cast<Uint32>(atoi(argv[3])));
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

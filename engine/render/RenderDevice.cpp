@@ -377,10 +377,15 @@ uint32_t RenderDevice::CreateTexture(int width, int height, int channels, int bi
   const int levels = std::max(mipCount, 1);
   for (int i = 0; i < levels; ++i) {
     glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(format), levelWidth, levelHeight, 0, format, type, level);
-    if (level) level += static_cast<size_t>(levelWidth) * levelHeight * bitsPerPixel / 8;
+    if (level) {
+      const size_t bytes = static_cast<size_t>(levelWidth) * levelHeight * bitsPerPixel / 8;
+      level += bytes;
+      uploadedPixelBytes += bytes;
+    }
     levelWidth = std::max(levelWidth / 2, 1);
     levelHeight = std::max(levelHeight / 2, 1);
   }
+  if (pixels) ++uploadedTextures;
   glBindTexture(GL_TEXTURE_2D, 0);
   cache.ForgetTexture(0);
   cache.ForgetTextureEnvMode();
