@@ -16,6 +16,7 @@ CommandSorter::State CommandSorter::StateOf(const DrawCommand& c) {
           static_cast<uint8_t>(c.blendMode & 15)};
 }
 
+// State::operator== on the commands themselves, without building the states (the hot loop's test).
 bool CommandSorter::SameSortState(const DrawCommand& a, const DrawCommand& b) {
   return a.texture0 == b.texture0 && a.texture1 == b.texture1 && a.vertexBuffer == b.vertexBuffer &&
          a.indexBuffer == b.indexBuffer && a.textureEnvMode == b.textureEnvMode &&

@@ -11,7 +11,8 @@
 // first vertex; commands equal in all of these keep their submission order.
 // Each command gets a 64-bit key (layer, the rank of its state among the
 // frame's distinct states, first vertex), so a list already in order costs
-// one pass and is left untouched. The scratch is kept between frames.
+// two passes and is left untouched; others are ordered by a radix sort of the
+// keys' varying bytes. The scratch is kept between frames.
 class CommandSorter {
  public:
   void Sort(GrowableArray<DrawCommand>& commands);
