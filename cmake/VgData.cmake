@@ -10,7 +10,7 @@ set(VG_FONT_LICENCES /usr/share/doc/fonts-liberation/copyright /usr/share/doc/fo
 # One recipe per font: content/fonts/<name>.font.
 set(VG_FONT_RECIPES debug arial arial_bold title title_glow hud)
 # One recipe per atlas page: content/art/<page>.art.
-set(VG_ART_RECIPES space fx ui craft title)
+set(VG_ART_RECIPES space fx ui craft title game)
 # One recipe per sound effect, content/sounds/<name>.sound, and per music track,
 # content/music/<name>.track.
 set(VG_SOUND_RECIPES ui_tap ui_hover popup_whoosh craft_launch wall_warning crash checkpoint target_reached
@@ -88,7 +88,9 @@ endforeach()
 # Templates and language tables are written by hand and copied as they are:
 # content/templates/<name>.dat gives template <name>, content/lang/<file>.json
 # a language table read by fixed name.
-set(VG_TEMPLATES black game_grid intro intro_game menu_main)
+set(VG_TEMPLATES black intro intro_game menu_main
+  game_hud game_hud_button game_hud_tap game_earth game_ghost game_touch game_grid game_achievement
+  level_0100_bg)
 set(VG_LANGUAGE_FILES 01.en)
 
 foreach(template IN LISTS VG_TEMPLATES)
@@ -99,6 +101,23 @@ foreach(template IN LISTS VG_TEMPLATES)
     COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${output}"
     DEPENDS "${source}"
     COMMENT "Copying template ${template}"
+    VERBATIM)
+  list(APPEND vg_data_outputs "${output}")
+endforeach()
+
+# Levels are compiled from their sources: content/levels/<name>.level gives
+# template <name>.
+set(VG_LEVELS level_0101 level_0102 level_0103 level_0104)
+
+foreach(level IN LISTS VG_LEVELS)
+  set(source "${VG_CONTENT_DIR}/levels/${level}.level")
+  set(output "${VG_DATA_DIR}/templates/${level}.dat")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${VG_DATA_DIR}/templates"
+    COMMAND vg_levelgen --out "${VG_DATA_DIR}/templates" "${source}"
+    DEPENDS vg_levelgen "${source}"
+    COMMENT "Compiling level ${level}"
     VERBATIM)
   list(APPEND vg_data_outputs "${output}")
 endforeach()
@@ -115,4 +134,45 @@ foreach(table IN LISTS VG_LANGUAGE_FILES)
   list(APPEND vg_data_outputs "${output}")
 endforeach()
 
+# The icon is painted apart from the game's pages (the desktop's sizes are
+# installed from build/icons); the window's own copy is data/icon.png.
+set(VG_ICON_DIR "${PROJECT_BINARY_DIR}/icons")
+add_custom_command(
+  OUTPUT "${VG_ICON_DIR}/resources/icon.atlas"
+  COMMAND vg_artgen --out "${VG_ICON_DIR}" "${VG_CONTENT_DIR}/art/icon.art"
+  DEPENDS vg_artgen "${VG_CONTENT_DIR}/art/icon.art"
+  COMMENT "Painting the icon"
+  VERBATIM)
+add_custom_command(
+  OUTPUT "${VG_DATA_DIR}/icon.png"
+  COMMAND ${CMAKE_COMMAND} -E copy "${VG_ICON_DIR}/textures/icon_64.png" "${VG_DATA_DIR}/icon.png"
+  DEPENDS "${VG_ICON_DIR}/resources/icon.atlas"
+  COMMENT "Copying the window icon"
+  VERBATIM)
+list(APPEND vg_data_outputs "${VG_ICON_DIR}/resources/icon.atlas" "${VG_DATA_DIR}/icon.png")
+
+# The online services' default addresses (content/config/online.json).
+add_custom_command(
+  OUTPUT "${VG_DATA_DIR}/config/online.json"
+  COMMAND ${CMAKE_COMMAND} -E copy "${VG_CONTENT_DIR}/config/online.json" "${VG_DATA_DIR}/config/online.json"
+  DEPENDS "${VG_CONTENT_DIR}/config/online.json"
+  COMMENT "Copying the online settings"
+  VERBATIM)
+list(APPEND vg_data_outputs "${VG_DATA_DIR}/config/online.json")
+
 add_custom_target(vg_data ALL DEPENDS ${vg_data_outputs})
+
+# Pictures of every level with its reference run, for designers and reviews
+# (not part of the default build).
+set(vg_map_commands)
+foreach(level IN LISTS VG_LEVELS)
+  list(APPEND vg_map_commands COMMAND vgtool level-map --data "${VG_DATA_DIR}"
+    --input "${VG_CONTENT_DIR}/levels/${level}.input" "${level}"
+    "${PROJECT_BINARY_DIR}/level-maps/${level}.png")
+endforeach()
+add_custom_target(vg_level_maps
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/level-maps"
+  ${vg_map_commands}
+  DEPENDS vg_data vgtool
+  COMMENT "Drawing the level maps into level-maps/"
+  VERBATIM)

@@ -340,6 +340,8 @@ void GameplayState::ExecuteCommand(const char* command, CEntity* sender) {
     LeaveLevel();
   } else if (strcmp(command, "pause") == 0) {
     if (runInProgress) PushScreen(kPauseScreen);
+  } else if (strcmp(command, "restart") == 0) {
+    if (runInProgress) Restart();  // the HUD's restart button, like the R key
   } else if (strcmp(command, "succeeded") == 0) {
     targetReached = true;
   } else if (!RunSetAnimTargetCommand(flight.Main(), sender, command)) {

@@ -2,6 +2,7 @@
 #include "tools/vgtool/ClassCommands.h"
 #include "tools/vgtool/DigestCommands.h"
 #include "tools/vgtool/KeyValueCommands.h"
+#include "tools/vgtool/LevelCommands.h"
 #include "tools/vgtool/FileSystemCommands.h"
 #include "tools/vgtool/FontCommands.h"
 #include "tools/vgtool/ImageCommands.h"
@@ -40,5 +41,10 @@ const VgtoolCommand kVgtoolCommands[] = {
     {"replay-encode", "TEXT LEVELFILE OUT", "lines \"t x y\" (ms, 1/16 units) as a replay blob of the level file LEVELFILE",
      RunReplayEncode},
     {"replay-at", "FILE T", "a replay at T seconds: \"x y vx vy finished\"", RunReplayAt},
+    {"solve", "[--data DIR] [--out FILE] LEVEL",
+     "stick input that wins LEVEL (number or template file) through the flight step; exit 1 when none is found",
+     RunSolve},
+    {"level-map", "[--data DIR] [--input FILE] LEVEL OUT.png",
+     "top-down picture of LEVEL's walls, zones, force points and spawn, with the path of an input script", RunLevelMap},
     {nullptr, nullptr, nullptr, nullptr},
 };
