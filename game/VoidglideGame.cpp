@@ -22,6 +22,7 @@
 #include "game/MusicPlaylists.h"
 #include "game/menus/MainMenuState.h"
 #include "game/menus/MenuServices.h"
+#include "game/menus/PadReleaseLatch.h"
 #include "game/menus/ScoresState.h"
 #include "game/play/GameplayState.h"
 #include "game/screens/EndScreenState.h"
@@ -385,30 +386,20 @@ void VoidglideGame::PlayMenuScriptFrame() {
 }
 
 void VoidglideGame::ApplyMenuScriptEvent(const InputScriptEvent& event) {
+  if (ApplyScriptedPadEvent(event, scriptedPad)) {
+    padScripted = true;
+    return;
+  }
   const int width = static_cast<int>(viewWidth);
   const int height = static_cast<int>(viewHeight);
   switch (event.kind) {
     case InputScriptEvent::kPointerDown: PointerDown(0, event.x, event.y, width, height); break;
     case InputScriptEvent::kPointerMove: PointerMove(0, event.x, event.y, width, height); break;
     case InputScriptEvent::kPointerUp: PointerUp(0, event.x, event.y, width, height); break;
-    case InputScriptEvent::kPadConnect: scriptedPad.connected = padScripted = true; break;
-    case InputScriptEvent::kPadDisconnect:
-      scriptedPad = GamepadState{};
-      padScripted = true;
-      break;
-    case InputScriptEvent::kPadStick:
-      padScripted = true;
-      (event.stick == 1 ? scriptedPad.leftStickX : scriptedPad.rightStickX) = event.x;
-      (event.stick == 1 ? scriptedPad.leftStickY : scriptedPad.rightStickY) = event.y;
-      break;
-    case InputScriptEvent::kPadButtonDown:
-    case InputScriptEvent::kPadButtonUp:
-      padScripted = true;
-      ApplyScriptedPadButton(scriptedPad, event.padButton, event.kind == InputScriptEvent::kPadButtonDown);
-      break;
     case InputScriptEvent::kKeyDown: KeyDown(event.keyCode); break;
     case InputScriptEvent::kKeyUp: KeyUp(event.keyCode); break;
     case InputScriptEvent::kShot: screenshotRequest = event.text; break;
+    default: break;
   }
 }
 
@@ -416,9 +407,7 @@ namespace {
 
 bool PadInUse(const GamepadState& pad) {
   const bool stick = pad.leftStickX * pad.leftStickX + pad.leftStickY * pad.leftStickY > 0.25f;
-  return pad.connected && (stick || pad.buttonA || pad.buttonB || pad.buttonX || pad.buttonY || pad.padUp ||
-                           pad.padDown || pad.padLeft || pad.padRight || pad.start || pad.back || pad.leftShoulder ||
-                           pad.rightShoulder || pad.leftTrigger > 0.2f || pad.rightTrigger > 0.2f);
+  return PadReleaseLatch::AnyHeld(pad) || (pad.connected && stick);
 }
 
 }  // namespace

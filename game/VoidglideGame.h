@@ -100,6 +100,11 @@ class VoidglideGame : public Game {
   void ReportRunOutcome(const RunOutcome& outcome);
   void RefuseUnplayableAutomatedLevel();
   void PollGamepads();
+  void ConnectOnlineServices();
+  // --watch-best: the board once fetched, then its fastest run.
+  void WatchBestStep();
+  // An automated run ends once the online client has sent what it can (or after a grace period).
+  void QuitWhenSynced();
   // The prompts the screens show ("xbox" and "xbox_a".."xbox_y" of the UI
   // variables) follow the device the player used last.
   void ShowPromptsFor(bool pad);

@@ -174,7 +174,9 @@ void HttpService::Finish(int curlResult) {
   } else if (overCap) {
     Log(kLogNet, kLogWarning, "HttpService: the answer of '%s' is larger than allowed; dropped\n", logUrl.c_str());
   } else {
-    Log(kLogNet, kLogWarning, "HttpService: '%s' failed: %s\n", logUrl.c_str(),
+    // No server to reach is the ordinary offline state, not a warning.
+    const bool offline = curlResult == CURLE_COULDNT_CONNECT || curlResult == CURLE_COULDNT_RESOLVE_HOST;
+    Log(kLogNet, offline ? kLogInfo : kLogWarning, "HttpService: '%s' failed: %s\n", logUrl.c_str(),
         curl_easy_strerror(static_cast<CURLcode>(curlResult)));
   }
   curl_multi_remove_handle(multi, easy);

@@ -100,8 +100,11 @@ void OnlineSettings::WarnAboutPlainHttp() const {
                   {"picture service", pictures}};
   for (const auto& service : services)
     if (IsPlainHttp(service.url))
-      Log(kLogNet, kLogWarning, "OnlineSettings: the %s '%s' is plain http: its traffic is not encrypted\n",
-          service.service, service.url.c_str());
+      // Plain http to this machine never crosses a network: worth a line in
+      // the verbose log only.
+      Log(kLogNet, IsLoopback(service.url) ? kLogInfo : kLogWarning,
+          "OnlineSettings: the %s '%s' is plain http: its traffic is not encrypted\n", service.service,
+          service.url.c_str());
 }
 
 bool OnlineSettings::ApplyServer(const std::string& url) {

@@ -32,28 +32,24 @@ class ScreenshotCapture : public FrameCapture {
  public:
   explicit ScreenshotCapture(std::string path) : path(std::move(path)) {}
   void CaptureFrame(Platform& platform, int width, int height) override {
-    if (!path.empty()) written = WriteFrame(platform, width, height, path);
+    if (!path.empty()) CaptureFrameTo(platform, width, height, path);
   }
   void CaptureFrameTo(Platform& platform, int width, int height, const std::string& file) override {
-    WriteFrame(platform, width, height, file);
+    std::vector<uint8_t> rgba;
+    if (!platform.ReadBackBuffer(width, height, rgba)) {
+      Log(kLogPlatform, kLogError, "Screenshot: unable to read the back buffer\n");
+      return;
+    }
+    if (!WritePng(file.c_str(), width, height, rgba)) {
+      Log(kLogPlatform, kLogError, "Screenshot: unable to write '%s'\n", file.c_str());
+      return;
+    }
+    Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", file.c_str(), width, height);
+    if (file == path) written = true;
   }
   bool Written() const { return written; }
 
  private:
-  static bool WriteFrame(Platform& platform, int width, int height, const std::string& file) {
-    std::vector<uint8_t> rgba;
-    if (!platform.ReadBackBuffer(width, height, rgba)) {
-      Log(kLogPlatform, kLogError, "Screenshot: unable to read the back buffer\n");
-      return false;
-    }
-    if (!WritePng(file.c_str(), width, height, rgba)) {
-      Log(kLogPlatform, kLogError, "Screenshot: unable to write '%s'\n", file.c_str());
-      return false;
-    }
-    Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", file.c_str(), width, height);
-    return true;
-  }
-
   std::string path;
   bool written = false;
 };
@@ -145,6 +141,8 @@ int main(int argc, char** argv) {
   settings.maxFrames = options.frames;
   settings.fixedDt = options.fixedDt;
   settings.services = &services;
+  // Every run may write pictures: the last frame of a counted run with
+  // --screenshot, and those a scripted input asks for.
   settings.capture = &screenshot;
   // Counted, headless and scripted runs go as fast as they can unless --fps says otherwise.
   const bool automated = options.frames != 0 || options.headless || !options.inputPath.empty();

@@ -9,6 +9,11 @@ enum PrimitiveKind : uint16_t {
   kPrimitivePoints = 6,     // GL_POINTS, 1 index each
 };
 
+// Indices each primitive of the kind takes; 0 for kinds that draw nothing.
+constexpr uint32_t IndicesPerPrimitive(uint32_t kind) {
+  return kind == kPrimitiveTriangles ? 3 : kind == kPrimitiveLines ? 2 : kind == kPrimitivePoints ? 1 : 0;
+}
+
 // One draw of a frame: a range of an index buffer over vertices of the frame's
 // vertex stream, with its render state. Appended zeroed by AddCommand.
 struct DrawCommand {
@@ -21,7 +26,7 @@ struct DrawCommand {
   uint16_t layer;          // draw order inside the slot, compared unsigned; debug uses 1023
   uint16_t vertexFormat;   // id from RegisterVertexFormat
   uint32_t firstVertex;    // in units of the format's stride
-  uint16_t firstIndex;     // offset into the index buffer, in indices
+  uint32_t firstIndex;     // offset into the index buffer, in indices
   uint16_t primitiveCount;
   uint16_t primitiveKind;  // PrimitiveKind
   uint16_t source;         // index into the frame's source list, 0 when none
@@ -29,3 +34,10 @@ struct DrawCommand {
 };
 
 constexpr uint16_t kDebugLayer = 1023;
+
+// Whether two commands look the same to the pipeline: textures, combine mode,
+// blend and primitive kind (the slot and its scissor aside).
+inline bool SameVisibleState(const DrawCommand& a, const DrawCommand& b) {
+  return a.texture0 == b.texture0 && a.texture1 == b.texture1 && a.textureEnvMode == b.textureEnvMode &&
+         (a.blendMode & 15) == (b.blendMode & 15) && a.primitiveKind == b.primitiveKind;
+}

@@ -7,24 +7,20 @@
 #include "engine/render/RenderTables.h"
 
 namespace {
-// The sort key, every part ascending and unsigned; first vertex keeps submission order.
-bool SortsBefore(const DrawCommand& a, const DrawCommand& b) {
-  if (a.layer != b.layer) return a.layer < b.layer;
-  if (a.texture0 != b.texture0) return a.texture0 < b.texture0;
-  if (a.texture1 != b.texture1) return a.texture1 < b.texture1;
-  if (a.textureEnvMode != b.textureEnvMode) return a.textureEnvMode < b.textureEnvMode;
-  if ((a.blendMode & 15) != (b.blendMode & 15)) return (a.blendMode & 15) < (b.blendMode & 15);
-  if (a.vertexBuffer != b.vertexBuffer) return a.vertexBuffer < b.vertexBuffer;
-  if (a.indexBuffer != b.indexBuffer) return a.indexBuffer < b.indexBuffer;
-  return a.firstVertex < b.firstVertex;
+// Commands that may share one draw: everything the device sets for a draw but
+// the layer and where the indices come from.
+bool SameDrawState(const DrawCommand& a, const DrawCommand& b) {
+  return SameVisibleState(a, b) && a.vertexBuffer == b.vertexBuffer && a.vertexFormat == b.vertexFormat &&
+         a.matrix == b.matrix;
 }
 
-bool SameStateForMerge(const DrawCommand& r, const DrawCommand& s) {
-  return r.layer == s.layer && r.texture0 == s.texture0 && r.texture1 == s.texture1 &&
-         r.textureEnvMode == s.textureEnvMode && (r.blendMode & 15) == (s.blendMode & 15) &&
-         r.vertexBuffer == s.vertexBuffer && r.indexBuffer == s.indexBuffer && r.primitiveKind == s.primitiveKind &&
-         r.vertexFormat == s.vertexFormat && r.matrix == s.matrix;
-}
+// Where a command's indices can be read on the CPU: a kept static buffer, or
+// the frame's dynamic stream up to written (what producers wrote).
+struct IndexSource {
+  const uint16_t* indices = nullptr;
+  uint32_t count = 0;
+  uint32_t name = 0;
+};
 }  // namespace
 
 void* FrameRecorder::AllocVertices(RenderContext& context, uint32_t& first, uint32_t count, uint32_t stride) const {
@@ -134,31 +130,118 @@ void FrameRecorder::SortCommands(RenderContext& context, uint32_t slot) const {
   RenderTargetSlot& lists = context.slots[slot];
   // With "r_sort" 0 the list keeps its submission order.
   if (!lists.sort || r_sort.intValue == 0) return;
-  std::stable_sort(lists.commands.begin(), lists.commands.end(), SortsBefore);
+  context.sorter.Sort(lists.commands);
+}
+
+uint32_t FrameRecorder::ContiguousQuads(const RenderContext& context, const GrowableArray<DrawCommand>& list,
+                                        uint32_t start, uint32_t end) const {
+  const uint32_t quadBuffer = tables.QuadIndexBuffer(1);
+  const uint32_t maxTriangles = 2 * StaticIndexData::kQuadCount;
+  auto isQuads = [&](const DrawCommand& c) {
+    return c.vertexBuffer == context.vertexBuffer && c.indexBuffer == quadBuffer && c.firstIndex == 0 &&
+           c.primitiveKind == kPrimitiveTriangles;
+  };
+  if (!isQuads(list[start])) return 1;
+  uint32_t triangles = list[start].primitiveCount;
+  uint32_t nextVertex = list[start].firstVertex + 2u * triangles;
+  uint32_t i = start + 1;
+  for (; i < end; ++i) {
+    const DrawCommand& c = list[i];
+    if (!isQuads(c) || c.firstVertex != nextVertex || triangles + c.primitiveCount > maxTriangles) break;
+    triangles += c.primitiveCount;
+    nextVertex += 2u * c.primitiveCount;
+  }
+  return i - start;
+}
+
+DrawCommand FrameRecorder::JoinInPlace(const GrowableArray<DrawCommand>& list, uint32_t start, uint32_t count) const {
+  DrawCommand joined = list[start];
+  for (uint32_t i = start + 1; i < start + count; ++i)
+    joined.primitiveCount = static_cast<uint16_t>(joined.primitiveCount + list[i].primitiveCount);
+  return joined;
+}
+
+uint32_t FrameRecorder::JoinThroughIndices(RenderContext& context, const GrowableArray<DrawCommand>& list,
+                                           uint32_t start, uint32_t end, DrawCommand& joined) const {
+  const uint32_t perPrimitive = IndicesPerPrimitive(list[start].primitiveKind);
+  if (perPrimitive == 0) return 0;
+  uint32_t base = list[start].firstVertex;
+  for (uint32_t i = start + 1; i < end; ++i) base = std::min(base, list[i].firstVertex);
+  const uint32_t firstIndex = context.indexUsed;
+  const uint32_t capacity = static_cast<uint32_t>(context.indexData.size());
+  uint16_t* stream = context.indexData.data();
+  uint32_t used = firstIndex;
+  IndexSource source;
+  uint32_t primitives = 0;
+  uint32_t i = start;
+  for (; i < end; ++i) {
+    const DrawCommand& c = list[i];
+    if (c.indexBuffer != source.name) {
+      source.name = c.indexBuffer;
+      source.count = firstIndex;
+      source.indices = c.indexBuffer == context.indexBuffer ? stream : tables.KeptIndices(c.indexBuffer, source.count);
+    }
+    const uint32_t count = perPrimitive * c.primitiveCount;
+    if (!source.indices || c.firstIndex + static_cast<uint64_t>(count) > source.count ||
+        primitives + c.primitiveCount > 0xFFFFu || used + static_cast<uint64_t>(count) > capacity)
+      break;
+    if (!CopyIndicesRebased(source.indices + c.firstIndex, count, c.firstVertex - base, stream + used)) break;
+    used += count;
+    primitives += c.primitiveCount;
+  }
+  if (i - start < 2) return 0;
+  context.indexUsed = used;
+  joined = list[start];
+  joined.indexBuffer = context.indexBuffer;
+  joined.firstIndex = firstIndex;
+  joined.firstVertex = base;
+  joined.primitiveCount = static_cast<uint16_t>(primitives);
+  return i - start;
+}
+
+bool FrameRecorder::CopyIndicesRebased(const uint16_t* from, uint32_t count, uint32_t offset, uint16_t* to) {
+  uint32_t spill = 0;  // any bit above the low 16 of any index
+  if (count == 6) {    // one quad: the common case, unrolled
+    for (uint32_t k = 0; k < 6; ++k) {
+      const uint32_t index = from[k] + offset;
+      spill |= index;
+      to[k] = static_cast<uint16_t>(index);
+    }
+    return (spill >> 16) == 0;
+  }
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint32_t index = from[k] + offset;
+    spill |= index;
+    to[k] = static_cast<uint16_t>(index);
+  }
+  return (spill >> 16) == 0;
 }
 
 void FrameRecorder::MergeCommands(RenderContext& context, uint32_t slot) const {
   if (slot >= RenderContext::kSlotCount) return;
   RenderTargetSlot& lists = context.slots[slot];
   if (!lists.merge || context.modeFlags != 0 || r_merge.intValue == 0) return;
-  const uint32_t quadBuffer = tables.QuadIndexBuffer(1);
-  const uint32_t maxTriangles = 2 * StaticIndexData::kQuadCount;
   GrowableArray<DrawCommand>& list = lists.commands;
   uint32_t kept = 0;
-  for (uint32_t i = 0; i < list.Count();) {
-    DrawCommand merged = list[i++];
-    const bool mergeable = merged.vertexBuffer == context.vertexBuffer && merged.indexBuffer == quadBuffer &&
-                           merged.firstIndex == 0 && merged.primitiveKind == kPrimitiveTriangles;
-    while (mergeable && i < list.Count()) {
-      const DrawCommand& next = list[i];
-      if (!SameStateForMerge(merged, next) || next.firstIndex != 0 ||
-          next.firstVertex != merged.firstVertex + 2u * merged.primitiveCount ||
-          merged.primitiveCount + next.primitiveCount > maxTriangles)
-        break;
-      merged.primitiveCount = static_cast<uint16_t>(merged.primitiveCount + next.primitiveCount);
-      ++i;
+  for (uint32_t start = 0; start < list.Count();) {
+    uint32_t end = start + 1;
+    while (end < list.Count() && SameDrawState(list[start], list[end])) ++end;
+    // One run of a single draw state: joined in place where its quads follow
+    // each other in the stream, else through indices written in list order.
+    bool throughIndices = true;
+    while (start < end) {
+      const uint32_t contiguous = ContiguousQuads(context, list, start, end);
+      DrawCommand joined;
+      uint32_t consumed = 0;
+      if (throughIndices && contiguous < end - start) consumed = JoinThroughIndices(context, list, start, end, joined);
+      if (consumed == 0) {
+        throughIndices = false;  // what stopped it stops it for the rest of the run
+        joined = JoinInPlace(list, start, contiguous);
+        consumed = contiguous;
+      }
+      list[kept++] = joined;
+      start += consumed;
     }
-    list[kept++] = merged;
   }
   while (list.Count() > kept) list.RemoveAt(list.Count() - 1);
 }

@@ -39,11 +39,25 @@ class FrameRecorder {
   void SetDefaultCameras(RenderContext& context, int width, int height) const;
   // ResetFrame and SetDefaultCameras: the start of every frame.
   void BeginFrame(RenderContext& context, int width, int height) const;
+  // Orders the slot's commands by layer, draw state and first vertex (see CommandSorter).
   void SortCommands(RenderContext& context, uint32_t slot) const;
+  // Joins each run of neighbouring commands that share their draw state (the
+  // layer and the index source aside) into as few draws as the buffers allow.
   void MergeCommands(RenderContext& context, uint32_t slot) const;
   // Sort and merge of every slot with more than one command.
   void SortAndMergeSlots(RenderContext& context) const;
 
  private:
+  // How many commands from start on follow each other as quads of the quad buffer (at least 1).
+  uint32_t ContiguousQuads(const RenderContext& context, const GrowableArray<DrawCommand>& list, uint32_t start,
+                           uint32_t end) const;
+  DrawCommand JoinInPlace(const GrowableArray<DrawCommand>& list, uint32_t start, uint32_t count) const;
+  // Writes the indices of commands start.. (up to end) into the dynamic stream, rebased on their
+  // lowest first vertex, as one command; returns how many it joined (0 when fewer than two).
+  uint32_t JoinThroughIndices(RenderContext& context, const GrowableArray<DrawCommand>& list, uint32_t start,
+                              uint32_t end, DrawCommand& joined) const;
+  // False when a rebased index does not fit 16 bits.
+  static bool CopyIndicesRebased(const uint16_t* from, uint32_t count, uint32_t offset, uint16_t* to);
+
   const RenderTables& tables;
 };

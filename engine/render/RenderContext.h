@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GrowableArray.h"
+#include "engine/render/CommandSorter.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/RenderCounters.h"
 #include "engine/render/RenderTargetSlot.h"
@@ -26,7 +27,7 @@ enum RenderModeFlags : uint32_t {
 struct RenderContext {
   static constexpr uint32_t kSlotCount = 12;
   static constexpr uint32_t kVertexStreamBytes = 1048576;
-  static constexpr uint32_t kDynamicIndexCount = 10240;
+  static constexpr uint32_t kDynamicIndexCount = 131072;  // also holds the indices of joined draws
 
   uint32_t modeFlags = 0;   // RenderModeFlags
   uint32_t flatColor = 0;   // 0x00BBGGRR
@@ -55,4 +56,5 @@ struct RenderContext {
   bool listOverflowLogged = false;
   bool commandRangeLogged = false;
   DrawCommand discardCommand{};  // handed out for an invalid slot; never drawn
+  CommandSorter sorter;          // the sort's scratch, kept between frames
 };

@@ -19,12 +19,8 @@ struct PrimitiveInfo {
 };
 
 PrimitiveInfo GetPrimitiveInfo(uint32_t kind) {
-  switch (kind) {
-    case kPrimitiveTriangles: return {GL_TRIANGLES, 3};
-    case kPrimitiveLines: return {GL_LINES, 2};
-    case kPrimitivePoints: return {GL_POINTS, 1};
-    default: return {GL_POINTS, 0};
-  }
+  const GLenum mode = kind == kPrimitiveTriangles ? GL_TRIANGLES : kind == kPrimitiveLines ? GL_LINES : GL_POINTS;
+  return {mode, IndicesPerPrimitive(kind)};
 }
 
 // A world point through the slot's projection into viewport pixels.
@@ -215,6 +211,7 @@ void RenderDevice::ExecuteFrame(RenderContext& context, uint32_t framebuffer, in
 
   // 5. Slots in order, each over the previous ones.
   context.counters.commandsMerged = 0;
+  context.counters.stateRuns = 0;
   for (uint32_t slotIndex = 0; slotIndex < RenderContext::kSlotCount; ++slotIndex)
     ExecuteSlot(context, slotIndex, viewport);
 
@@ -270,7 +267,10 @@ void RenderDevice::ExecuteSlot(RenderContext& context, uint32_t slotIndex, const
       glEnable(GL_BLEND);
     }
   }
-  for (const DrawCommand& command : slot.commands) IssueCommand(context, slotIndex, command);
+  for (uint32_t i = 0; i < slot.commands.Count(); ++i) {
+    if (i == 0 || !SameVisibleState(slot.commands[i - 1], slot.commands[i])) ++context.counters.stateRuns;
+    IssueCommand(context, slotIndex, slot.commands[i]);
+  }
   if (live) {
     glDisable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
@@ -377,10 +377,15 @@ uint32_t RenderDevice::CreateTexture(int width, int height, int channels, int bi
   const int levels = std::max(mipCount, 1);
   for (int i = 0; i < levels; ++i) {
     glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(format), levelWidth, levelHeight, 0, format, type, level);
-    if (level) level += static_cast<size_t>(levelWidth) * levelHeight * bitsPerPixel / 8;
+    if (level) {
+      const size_t bytes = static_cast<size_t>(levelWidth) * levelHeight * bitsPerPixel / 8;
+      level += bytes;
+      uploadedPixelBytes += bytes;
+    }
     levelWidth = std::max(levelWidth / 2, 1);
     levelHeight = std::max(levelHeight / 2, 1);
   }
+  if (pixels) ++uploadedTextures;
   glBindTexture(GL_TEXTURE_2D, 0);
   cache.ForgetTexture(0);
   cache.ForgetTextureEnvMode();

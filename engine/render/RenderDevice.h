@@ -49,6 +49,9 @@ class RenderDevice {
   uint32_t CreateTexture(int width, int height, int channels, int bitsPerPixel, bool luminance, const void* pixels,
                          int mipCount, bool clamp, bool mipmaps, uint32_t pixelType = 0);
   void DestroyTexture(uint32_t name);
+  // Textures created with pixels since start, and the bytes of the pixels they were given.
+  uint32_t UploadedTextures() const { return uploadedTextures; }
+  uint64_t UploadedPixelBytes() const { return uploadedPixelBytes; }
 
   // Reads the pixel at window position (x, y) of the bound framebuffer after a picking frame.
   PickResult PickSource(const RenderContext& context, int x, int y) const;
@@ -66,5 +69,7 @@ class RenderDevice {
   bool live = false;
   uint32_t nextStandInName = 1;
   uint32_t whiteTexture = 0;
+  uint32_t uploadedTextures = 0;
+  uint64_t uploadedPixelBytes = 0;
   GlStateCache cache;
 };

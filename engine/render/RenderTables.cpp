@@ -41,16 +41,16 @@ const VertexFormat& RenderTables::GetVertexFormat(uint32_t id) const {
   return id < vertexFormats.Count() ? vertexFormats[id] : kEmpty;
 }
 
-uint32_t RenderTables::Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count) {
+uint32_t RenderTables::Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count, bool keep) {
   const uint32_t name = upload(indices, count);
-  indexBuffers.Append({name, count});
+  indexBuffers.Append({name, count, keep ? std::vector<uint16_t>(indices, indices + count) : std::vector<uint16_t>{}});
   return name;
 }
 
 void RenderTables::BuildStaticBuffers(const IndexUploader& uploader) {
   using namespace StaticIndexData;
-  auto upload = [this, &uploader](const std::vector<uint16_t>& indices) {
-    return Upload(uploader, indices.data(), static_cast<uint32_t>(indices.size()));
+  auto upload = [this, &uploader](const std::vector<uint16_t>& indices, bool keep = true) {
+    return Upload(uploader, indices.data(), static_cast<uint32_t>(indices.size()), keep);
   };
   const std::vector<uint16_t> lines = Lines();
   lineBuffer = upload(lines);
@@ -60,7 +60,7 @@ void RenderTables::BuildStaticBuffers(const IndexUploader& uploader) {
   Log(kLogRender, kLogInfo, "... indicies for %d tris lines: %.2f KB\n", kTriangleOutlineCount,
       Kilobytes(triangleOutlines.size()));
   const std::vector<uint16_t> quadOutlines = QuadOutlines();
-  quadOutlineBuffer = upload(quadOutlines);
+  quadOutlineBuffer = upload(quadOutlines, false);
   Log(kLogRender, kLogInfo, "... indicies for %d quad lines: %.2f KB\n", kQuadOutlineCount,
       Kilobytes(quadOutlines.size()));
   std::fill(std::begin(quadBuffers), std::end(quadBuffers), 0u);
@@ -86,7 +86,7 @@ void RenderTables::BuildStaticBuffers(const IndexUploader& uploader) {
   std::fill(std::begin(gridBuffers), std::end(gridBuffers), 0u);
   for (uint32_t width : kGridWidths) gridBuffers[width - 1] = quadBuffers[width - 1];
   for (uint32_t width = 1; width <= 64; ++width)
-    if (!gridBuffers[width - 1]) gridBuffers[width - 1] = upload(QuadGrid(width));
+    if (!gridBuffers[width - 1]) gridBuffers[width - 1] = upload(QuadGrid(width), false);
 }
 
 void RenderTables::BuildRibbonBuffer(const IndexUploader& upload) {
@@ -125,4 +125,15 @@ uint32_t RenderTables::IndexBufferSize(const RenderContext& context, uint32_t na
   for (const IndexBufferInfo& info : indexBuffers)
     if (info.name == name) return info.indexCount;
   return 0;
+}
+
+const uint16_t* RenderTables::KeptIndices(uint32_t name, uint32_t& count) const {
+  count = 0;
+  for (const IndexBufferInfo& info : indexBuffers)
+    if (info.name == name) {
+      if (info.kept.empty()) return nullptr;
+      count = static_cast<uint32_t>(info.kept.size());
+      return info.kept.data();
+    }
+  return nullptr;
 }

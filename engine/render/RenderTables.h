@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/GrowableArray.h"
 #include "engine/render/StaticIndexData.h"
@@ -54,13 +55,17 @@ class RenderTables {
   const StaticIndexData::RibbonRange* RibbonRange(uint32_t segments) const;
   // Number of indices in a static buffer or a context's dynamic stream; 0 for unknown names.
   uint32_t IndexBufferSize(const RenderContext& context, uint32_t name) const;
+  // The CPU copy of a static buffer's indices (count receives their number), kept for the
+  // buffers whose draws the recorder joins; nullptr for the others and unknown names.
+  const uint16_t* KeptIndices(uint32_t name, uint32_t& count) const;
 
  private:
   struct IndexBufferInfo {
     uint32_t name;
     uint32_t indexCount;
+    std::vector<uint16_t> kept;  // empty unless the buffer's draws may be joined
   };
-  uint32_t Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count);
+  uint32_t Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count, bool keep = true);
 
   GrowableArray<VertexFormat> vertexFormats;
   uint16_t spriteFormat = 0;

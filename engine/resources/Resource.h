@@ -31,6 +31,13 @@ class CResource : public CObject {
 
   int32_t LoadCount() const { return loadCount; }
   int32_t UploadCount() const { return uploadCount; }
+  // True the first time only: a fault a draw finds with this resource (drawn
+  // before its upload) is logged once, not in every frame.
+  bool FirstDrawWarning() const {
+    if (drawWarningLogged) return false;
+    drawWarningLogged = true;
+    return true;
+  }
 
  protected:
   // The counting part of the four operations. CountLoad and CountUpload return
@@ -45,5 +52,6 @@ class CResource : public CObject {
  private:
   int32_t loadCount = 0;
   int32_t uploadCount = 0;
+  mutable bool drawWarningLogged = false;
   OwnedText name;
 };

@@ -95,7 +95,8 @@ bool CEntitySprite::BuildGrid(VertexSprite* vertices, uint32_t width, uint32_t h
 void CEntitySprite::Draw(const Rect&, const DrawContext& draw) {
   if (!GetSprite() || GetAlpha() <= 0.0f) return;
   const SpriteImage image = DescribeSprite(GetSprite());
-  if (!image.uploaded) Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", image.name);
+  if (!image.uploaded && GetSprite()->FirstDrawWarning())
+    Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", image.name);
   // A sprite without a page (or with one of unknown size) has nothing to draw.
   if (!draw.Records() || !image.Drawable()) return;
   uint32_t width = 1, height = 1;

@@ -58,13 +58,22 @@ void CEntityText::Draw(const Rect&, const DrawContext& draw) {
   if (!m_font || GetAlpha() <= 0.0f) return;
   const TextFont font = DescribeFont(m_font.Get());
   if (!font.Usable() || !draw.Records()) return;
-  if (!font.uploaded) Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", font.name);
+  if (!font.uploaded && m_font->FirstDrawWarning())
+    Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", font.name);
   const uint32_t count = LayoutGlyphs(font);
   if (count == 0) return;
   uint32_t first = 0;
   VertexSprite* vertices = draw.AllocVertices<VertexSprite>(first, count * 4);
   if (!vertices) return;
-  for (uint32_t i = 0; i < count * 4; ++i) vertices[i] = glyphs[i];
+  // Written already in world space, as sprites are, so that strings join
+  // each other's and sprites' draws of the same state.
+  const Matrix3 world = GetWorldMatrix();
+  for (uint32_t i = 0; i < count * 4; ++i) {
+    vertices[i] = glyphs[i];
+    const Vector2 p = world.TransformPoint({glyphs[i].x, glyphs[i].y});
+    vertices[i].x = p.x;
+    vertices[i].y = p.y;
+  }
 
   DrawCommand* command = draw.AddCommand(this, 0);
   command->indexBuffer = draw.Tables().QuadIndexBuffer(1);
@@ -79,7 +88,7 @@ void CEntityText::Draw(const Rect&, const DrawContext& draw) {
   command->firstIndex = 0;
   command->primitiveCount = static_cast<uint16_t>(count * 2);
   command->primitiveKind = kPrimitiveTriangles;
-  command->matrix = draw.AddMatrix(Matrix4::From(GetWorldMatrix()));
+  command->matrix = 0;
 }
 
 void CEntityText::DebugDraw(const DrawContext& draw, uint32_t flags) {

@@ -236,7 +236,7 @@ void CEntityZoneRenderer::QueueFill(const DrawContext& draw, const SpriteImage& 
   memcpy(indices, mesh.indices.Data(), mesh.indices.Count() * sizeof(uint16_t));
   DrawCommand* command =
       QueueMesh(draw, image, mesh, draw.frame->indexBuffer, mesh.indices.Count() / 3, layer, m_blendMode);
-  if (command) command->firstIndex = static_cast<uint16_t>(firstIndex);
+  if (command) command->firstIndex = firstIndex;
 }
 
 void CEntityZoneRenderer::QueueBand(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer) {

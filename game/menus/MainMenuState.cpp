@@ -35,7 +35,7 @@ void SetFlag(const char* key, bool value) { UiVariables().SetIntAt(key, value ? 
 }  // namespace
 
 MainMenuState::MainMenuState(MenuServices& services)
-    : SceneState("menu_main", &services.templates),
+    : SwipeSceneState("menu_main", &services.templates),
       services(services),
       levelSelection(std::make_unique<ScoresState>(services)) {
   world = GetConfigInt("world", 0);
@@ -284,21 +284,7 @@ void MainMenuState::OnKeyDown(int keyCode) {
   services.activityStamp = services.nowMs();
 }
 
-void MainMenuState::OnPointerDown(int, float x, float y) {
-  pointerRouter.Rebuild(&root);
-  // A press the UI takes is no stroke.
-  if (pointerRouter.PointerDown(x, y)) return;
-  swipe.Begin(Vector2{x, y});
-}
-
-void MainMenuState::OnPointerMove(int pointerId, float x, float y) {
-  SceneState::OnPointerMove(pointerId, x, y);
-  swipe.Add(Vector2{x, y});
-}
-
-void MainMenuState::OnPointerUp(int pointerId, float x, float y) {
-  SceneState::OnPointerUp(pointerId, x, y);
-  const SwipeRecognizer::Direction direction = swipe.Finish(Vector2{x, y});
+void MainMenuState::OnSwipe(SwipeRecognizer::Direction direction) {
   if (direction == SwipeRecognizer::kRight) SelectWorld(world + 1, true);
   else if (direction == SwipeRecognizer::kLeft) SelectWorld(world - 1, true);
 }

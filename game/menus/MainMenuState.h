@@ -2,10 +2,9 @@
 
 #include <memory>
 
-#include "app/SceneState.h"
 #include "core/GrowableArray.h"
 #include "game/menus/PadReleaseLatch.h"
-#include "game/menus/SwipeRecognizer.h"
+#include "game/menus/SwipeSceneState.h"
 
 class CEntityButton;
 class CEntityCamera;
@@ -18,7 +17,7 @@ struct MenuServices;
 // scores screen) or, on the title page, the intro. Moves come from the
 // buttons, the arrow keys, the pad and horizontal swipes; the menu flags
 // "menu/main/*" of the UI variables tell the template what to show.
-class MainMenuState : public SceneState {
+class MainMenuState : public SwipeSceneState {
  public:
   static constexpr int kStationCount = 9;
   static constexpr uint64_t kPadRepeatMs = 200;
@@ -37,9 +36,6 @@ class MainMenuState : public SceneState {
   void Update() override;
   int OnEvent(CEntity* source, CEvent* event) override;
   void OnKeyDown(int keyCode) override;
-  void OnPointerDown(int pointerId, float x, float y) override;
-  void OnPointerMove(int pointerId, float x, float y) override;
-  void OnPointerUp(int pointerId, float x, float y) override;
 
   // Shows a station (0..8; others change nothing) and sets the flags; animate
   // glides the camera there, otherwise it jumps.
@@ -56,6 +52,7 @@ class MainMenuState : public SceneState {
   ScoresState& LevelSelection() { return *levelSelection; }
 
  private:
+  void OnSwipe(SwipeRecognizer::Direction direction) override;
   void RunCommand(const char* command, CEntity* source);
   void OnCameraArrived();
   void HandlePad();
@@ -72,7 +69,6 @@ class MainMenuState : public SceneState {
   CEntityText* dateText = nullptr;
   CEntity* hudTop = nullptr;
   GrowableArray<CEntityButton*> infoButtons;
-  SwipeRecognizer swipe;
   PadReleaseLatch padLatch;
   const char* pendingInfoPanel = nullptr;
 };

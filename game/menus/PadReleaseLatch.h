@@ -11,9 +11,10 @@ class PadReleaseLatch {
   void Arm(const GamepadState& pad) { armed = AnyHeld(pad); }
   // Whether the screen may read the pad now.
   bool Open(const GamepadState& pad);
+  // A button, a pad direction or a trigger of a connected pad is held.
+  static bool AnyHeld(const GamepadState& pad);
 
  private:
-  static bool AnyHeld(const GamepadState& pad);
 
   bool armed = false;
 };

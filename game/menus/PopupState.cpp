@@ -20,7 +20,7 @@
 
 PopupState::PopupState(MenuServices& services, const char* screenName, const char* contentTemplate,
                        const char* frameTemplate)
-    : SceneState(frameTemplate, &services.templates), services(services), screenName(screenName) {
+    : SwipeSceneState(frameTemplate, &services.templates), services(services), screenName(screenName) {
   if (contentTemplate) templateNames.push_back(contentTemplate);
 }
 

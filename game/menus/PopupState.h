@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneState.h"
 #include "game/menus/PadReleaseLatch.h"
+#include "game/menus/SwipeSceneState.h"
 
 class CEntityCamera;
 struct MenuServices;
@@ -15,7 +15,7 @@ struct MenuServices;
 // "close", the pad's B and the Escape key fold it away; it leaves once the
 // frame has run to its end. A screen without a content template (pause, end
 // of a run) brings its own frame with the same markers.
-class PopupState : public SceneState {
+class PopupState : public SwipeSceneState {
  public:
   static constexpr int kPopupSlot = 2;
   static constexpr const char* kFrameTemplate = "menu_popup_anim";

@@ -112,15 +112,30 @@ void ScoresState::OnResume() {
 
 CEntityUIListView* ScoresState::LevelList() const { return FindList(Content(), "*/levels/list"); }
 
-CEntity* ScoresState::AddListItem(CEntityUIListView& list, int id) {
-  CEntity* item = services.templates.Instantiate(kItemTemplate);
+CEntity* ScoresState::AddToList(CEntityUIListView& list, const char* templateName) {
+  CEntity* item = services.templates.Instantiate(templateName);
   if (!item) {
-    Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", kItemTemplate);
+    Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", templateName);
     return nullptr;
   }
   item->AttachTo(list.Container() ? static_cast<CEntity*>(list.Container()) : &list);
-  SetItemId(item, id);
   return item;
+}
+
+CEntity* ScoresState::AddListItem(CEntityUIListView& list, int id) {
+  CEntity* item = AddToList(list, kItemTemplate);
+  if (item) SetItemId(item, id);
+  return item;
+}
+
+// Rows come in one after another, 0.075 s apart, the eighth and later together.
+CEntity* ScoresState::AddBoardRow(CEntityUIListView& list, const char* templateName, int index) {
+  CEntity* row = AddToList(list, templateName);
+  if (auto* scene = row ? ObjectCast<CEntityScene>(row) : nullptr) {
+    scene->SetTime(-kRowDelaySeconds * static_cast<float>(index - 1 < 7 ? index - 1 : 7));
+    scene->SetAnimTarget(1, false);
+  }
+  return row;
 }
 
 void ScoresState::BuildLevelList() {
@@ -268,6 +283,8 @@ void ScoresState::RefreshBoard() {
     AddScoreRow(*list, index, row.rank, entry, row.uid.c_str(), row.name.c_str(), row.ts, row.time, 1.0f, tint, tint);
     ++index;
   }
+  // The page says so when there is nothing to show (yet).
+  UiVariables().SetIntAt("menu/scores/empty", index == 1 ? 1 : 0);
   if (tab == kFriendsTab) {
     if (index > kFriendsAchievementRows) {
       Log(kLogGame, kLogVerbose, "Setting achievement \"%s\" progress %.2f%%\n", "friends_05", 100.0);
@@ -282,16 +299,8 @@ void ScoresState::RefreshBoard() {
 void ScoresState::AddScoreRow(CEntityUIListView& list, int index, int rank, CKeyValues* entry, const char* uid,
                               const char* name, uint32_t ts, int time, float red, float green, float blue) {
   std::unique_ptr<CKeyValues, void (*)(CKeyValues*)> owned(entry, &CKeyValues::Destroy);
-  CEntity* row = services.templates.Instantiate(kEntryTemplate);
-  if (!row) {
-    Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", kEntryTemplate);
-    return;
-  }
-  row->AttachTo(list.Container() ? static_cast<CEntity*>(list.Container()) : &list);
-  if (auto* scene = ObjectCast<CEntityScene>(row)) {
-    scene->SetTime(-kRowDelaySeconds * static_cast<float>(index - 1 < 7 ? index - 1 : 7));
-    scene->SetAnimTarget(1, false);
-  }
+  CEntity* row = AddBoardRow(list, kEntryTemplate, index);
+  if (!row) return;
   row->m_name.Set(uid ? uid : "");
   if (rank != 0) SetMenuText(row, "panel/rank", "%d", rank);
   else SetMenuText(row, "panel/rank", "%s", "");
@@ -310,16 +319,8 @@ void ScoresState::AddScoreRow(CEntityUIListView& list, int index, int rank, CKey
 // Without an achievements layer that lists friends, the row invites the player
 // to connect one.
 void ScoresState::AddInvitationRow(CEntityUIListView& list, int index) {
-  CEntity* row = services.templates.Instantiate(kInvitationTemplate);
-  if (!row) {
-    Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", kInvitationTemplate);
-    return;
-  }
-  row->AttachTo(list.Container() ? static_cast<CEntity*>(list.Container()) : &list);
-  if (auto* scene = ObjectCast<CEntityScene>(row)) {
-    scene->SetTime(-kRowDelaySeconds * static_cast<float>(index - 1 < 7 ? index - 1 : 7));
-    scene->SetAnimTarget(1, false);
-  }
+  CEntity* row = AddBoardRow(list, kInvitationTemplate, index);
+  if (!row) return;
   SetMenuText(row, "panel/text", "%s", "#connect_steam#");
   SetColor(row, "panel/panel", 0.5f, 0.5f, 0.5f);
   SetMenuVisible(row, "panel/button", false);
@@ -426,20 +427,7 @@ void ScoresState::OnKeyDown(int keyCode) {
   MarkInputHandled();
 }
 
-void ScoresState::OnPointerDown(int, float x, float y) {
-  pointerRouter.Rebuild(&root);
-  if (pointerRouter.PointerDown(x, y)) return;
-  swipe.Begin(Vector2{x, y});
-}
-
-void ScoresState::OnPointerMove(int pointerId, float x, float y) {
-  PopupState::OnPointerMove(pointerId, x, y);
-  swipe.Add(Vector2{x, y});
-}
-
-void ScoresState::OnPointerUp(int pointerId, float x, float y) {
-  PopupState::OnPointerUp(pointerId, x, y);
-  const SwipeRecognizer::Direction direction = swipe.Finish(Vector2{x, y});
+void ScoresState::OnSwipe(SwipeRecognizer::Direction direction) {
   if (direction == SwipeRecognizer::kRight) ChangeWorld(false);
   else if (direction == SwipeRecognizer::kLeft) ChangeWorld(true);
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/menus/PopupState.h"
-#include "game/menus/SwipeRecognizer.h"
 
 class CEntityUIListView;
 class CKeyValues;
@@ -28,9 +27,6 @@ class ScoresState : public PopupState {
   void OnResume() override;
   void Update() override;
   void OnKeyDown(int keyCode) override;
-  void OnPointerDown(int pointerId, float x, float y) override;
-  void OnPointerMove(int pointerId, float x, float y) override;
-  void OnPointerUp(int pointerId, float x, float y) override;
   void OnButton(CEntity* source, const char* command) override;
   void HandlePad() override;
 
@@ -52,6 +48,7 @@ class ScoresState : public PopupState {
   uint32_t DisplayedTimestamp() const { return displayedTimestamp; }
 
  private:
+  void OnSwipe(SwipeRecognizer::Direction direction) override;
   void BuildLevelList();
   void BuildWorldList();
   void RefreshTimes();
@@ -59,7 +56,9 @@ class ScoresState : public PopupState {
   void AddScoreRow(CEntityUIListView& list, int index, int rank, CKeyValues* entry, const char* uid, const char* name,
                    uint32_t ts, int time, float red, float green, float blue);
   void AddInvitationRow(CEntityUIListView& list, int index);
+  CEntity* AddToList(CEntityUIListView& list, const char* templateName);
   CEntity* AddListItem(CEntityUIListView& list, int id);
+  CEntity* AddBoardRow(CEntityUIListView& list, const char* templateName, int index);
   CEntityUIListView* LevelList() const;
   CEntityUIListView* BoardList() const;
   bool WorldComplete(int w) const;
@@ -80,6 +79,5 @@ class ScoresState : public PopupState {
   CEntity* tabs[3] = {};
   uint32_t displayedTimestamp = 0;
   Mode mode = kLevelSelection;
-  SwipeRecognizer swipe;
   std::vector<BoardRowEntry> rowEntries;  // each board row's score entry, which the row owns
 };

@@ -561,6 +561,8 @@ void GameplayState::OnKeyDown(int keyCode) {
     LeaveLevel();
   else if (keyCode == 'R' && runInProgress)
     Restart();
+  else if (keyCode == kKeyBackspace)
+    LeaveLevel();  // the keyboard's Back: straight to the menu
 }
 
 FlightInputFrame GameplayState::ReadInputFrame() const {
@@ -593,33 +595,19 @@ void GameplayState::PlayScriptFrame() {
 }
 
 void GameplayState::ApplyScriptEvent(const InputScriptEvent& event) {
+  if (ApplyScriptedPadEvent(event, scriptedPad)) {
+    padScripted = true;
+    return;
+  }
   const int width = static_cast<int>(game.viewWidth);
   const int height = static_cast<int>(game.viewHeight);
   switch (event.kind) {
     case InputScriptEvent::kPointerDown: game.PointerDown(0, event.x, event.y, width, height); break;
     case InputScriptEvent::kPointerMove: game.PointerMove(0, event.x, event.y, width, height); break;
     case InputScriptEvent::kPointerUp: game.PointerUp(0, event.x, event.y, width, height); break;
-    case InputScriptEvent::kPadConnect:
-      padScripted = true;
-      scriptedPad.connected = true;
-      break;
-    case InputScriptEvent::kPadDisconnect:
-      padScripted = true;
-      scriptedPad = GamepadState{};
-      break;
-    case InputScriptEvent::kPadStick:
-      padScripted = true;
-      (event.stick == 1 ? scriptedPad.leftStickX : scriptedPad.rightStickX) = event.x;
-      (event.stick == 1 ? scriptedPad.leftStickY : scriptedPad.rightStickY) = event.y;
-      break;
     case InputScriptEvent::kKeyDown: game.KeyDown(event.keyCode); break;
     case InputScriptEvent::kKeyUp: game.KeyUp(event.keyCode); break;
-    case InputScriptEvent::kPadButtonDown:
-    case InputScriptEvent::kPadButtonUp:
-      padScripted = true;
-      ApplyScriptedPadButton(scriptedPad, event.padButton, event.kind == InputScriptEvent::kPadButtonDown);
-      break;
-    case InputScriptEvent::kShot: break;  // pictures are the program's, in a run from the menu
+    default: break;  // pictures are the program's, in a run from the menu
   }
 }
 

@@ -137,6 +137,8 @@ bool ParseEvent(const std::vector<std::string>& words, InputScriptEvent& event, 
 
 }  // namespace
 
+namespace {
+
 void ApplyScriptedPadButton(GamepadState& pad, uint16_t buttonBit, bool down) {
   struct Binding {
     uint16_t bit;
@@ -160,6 +162,24 @@ void ApplyScriptedPadButton(GamepadState& pad, uint16_t buttonBit, bool down) {
     const bool wasHeld = pad.*binding.held;
     pad.*binding.held = down;
     if (binding.released && wasHeld && !down) pad.*binding.released = true;
+  }
+}
+
+}  // namespace
+
+bool ApplyScriptedPadEvent(const InputScriptEvent& event, GamepadState& pad) {
+  switch (event.kind) {
+    case InputScriptEvent::kPadConnect: pad.connected = true; return true;
+    case InputScriptEvent::kPadDisconnect: pad = GamepadState{}; return true;
+    case InputScriptEvent::kPadStick:
+      (event.stick == 1 ? pad.leftStickX : pad.rightStickX) = event.x;
+      (event.stick == 1 ? pad.leftStickY : pad.rightStickY) = event.y;
+      return true;
+    case InputScriptEvent::kPadButtonDown:
+    case InputScriptEvent::kPadButtonUp:
+      ApplyScriptedPadButton(pad, event.padButton, event.kind == InputScriptEvent::kPadButtonDown);
+      return true;
+    default: return false;
   }
 }
 

@@ -45,9 +45,10 @@ struct InputScript {
 
 struct GamepadState;
 
-// A scripted pad button goes down or up in pad; going up sets its "released"
-// flag (A, B, X, Y), which the reader clears after the frame.
-void ApplyScriptedPadButton(GamepadState& pad, uint16_t buttonBit, bool down);
+// A scripted pad event (connect, disconnect, stick, button) changes pad;
+// false for the events of other devices. A button going up sets its
+// "released" flag (A, B, X, Y), which the reader clears after the frame.
+bool ApplyScriptedPadEvent(const InputScriptEvent& event, GamepadState& pad);
 
 // Parses the whole text. On the first malformed line: false, with its number
 // (1-based) and what is wrong with it.

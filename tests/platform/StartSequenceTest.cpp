@@ -50,6 +50,21 @@ class StartSequenceTest : public ::testing::Test {
     }
   }
 
+  // Every once-a-second counter line: the frames took one draw per run of
+  // distinct state (layers and vertex order never split a draw).
+  static void ExpectOneDrawPerStateRun(const std::string& log) {
+    size_t lines = 0;
+    for (size_t at = log.find("RenderStats: "); at != std::string::npos; at = log.find("RenderStats: ", at + 1)) {
+      const std::string line = log.substr(at, log.find('\n', at) - at);
+      unsigned frames = 0, commands = 0, merged = 0, draws = 0, runs = 0;
+      ASSERT_EQ(sscanf(line.c_str(), "RenderStats: %u frames, per frame: %u commands, %u after merge, %u draw calls, %u state runs",
+                       &frames, &commands, &merged, &draws, &runs), 5) << line;
+      EXPECT_EQ(draws, runs) << line;
+      ++lines;
+    }
+    EXPECT_GT(lines, 0u) << "no counter lines";
+  }
+
   int StoredIntro() {
     FileSystem fileSystem;
     std::vector<uint8_t> bytes;
@@ -73,10 +88,11 @@ constexpr float kTitleLeft = 0.15f, kTitleTop = 0.15f, kTitleRight = 0.85f, kTit
 TEST_F(StartSequenceTest, FirstStartPlaysTheIntroThenLaterStartsOpenTheTitlePage) {
   if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
   // First start: from black into the intro, which is still forming the title.
-  ASSERT_EQ(Run("--windowed --res 1136 640 --frames 240 --fixed-dt 0.0166 --logs --screenshot intro.png"), 0)
+  ASSERT_EQ(Run("--windowed --res 1136 640 --frames 240 --fixed-dt 0.0166 --logs --stats --screenshot intro.png"), 0)
       << Errors();
   std::string log = Log();
   ExpectNothingMissing(log);
+  ExpectOneDrawPerStateRun(log);
   EXPECT_EQ(CountOf(log, "OnTransitionFadeInFinished()\n"), 1u) << log;
   EXPECT_EQ(StoredIntro(), 1);
   ScreenPicture intro;
@@ -138,9 +154,13 @@ TEST_F(StartSequenceTest, TitlePageFillsANarrowerWindow) {
   // A player who has seen the intro, in a 4:3 window: the widest visible area.
   ASSERT_EQ(Run("--windowed --res 640 480 --frames 1"), 0) << Errors();
   ASSERT_EQ(StoredIntro(), 1);
-  ASSERT_EQ(Run("--windowed --res 1024 768 --frames 70 --fixed-dt 0.0166 --logs --screenshot title.png"), 0)
+  // The counters of ten seconds on the menu; the title page pictured as the
+  // fade-in ends, before the camera glides on to world 1.
+  std::ofstream(folder / "title.txt") << "70 shot title.png\n599 key space up\n";
+  ASSERT_EQ(Run("--windowed --res 1024 768 --frames 600 --fixed-dt 0.0166 --logs --stats --input title.txt"), 0)
       << Errors();
   ExpectNothingMissing(Log());
+  ExpectOneDrawPerStateRun(Log());
   ScreenPicture title;
   ASSERT_TRUE(title.Load(folder / "title.png"));
   EXPECT_EQ(title.image.width, 1024);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "core/ConVars.h"
@@ -11,7 +13,7 @@ namespace {
 // Sort and merge work on command lists alone: a headless render system gives
 // the buffers stand-in names.
 class CommandBatch : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     render.InitHeadless();
     render.Device().CreateContext(context);
@@ -70,6 +72,48 @@ TEST_F(CommandBatch, SortGroupsByLayerThenTextureAndKeepsSubmissionOrderOtherwis
   EXPECT_LT(Slot()[1].firstVertex, Slot()[2].firstVertex);
 }
 
+TEST_F(CommandBatch, SortMatchesAStableSortOnTheFullKey) {
+  struct Case {
+    const char* name;
+    uint32_t commands;
+    uint32_t textures;       // distinct first textures (beyond 64 the state table grows)
+    bool verticesInOrder;    // first vertices rising with submission, or scattered
+  };
+  const Case cases[] = {
+      {"few states, vertices in order", 300, 3, true},
+      {"few states, scattered vertices", 300, 3, false},
+      {"many states, scattered vertices", 2000, 500, false},
+  };
+  auto before = [](const DrawCommand& a, const DrawCommand& b) {
+    const auto key = [](const DrawCommand& c) {
+      return std::make_tuple(c.layer, c.texture0, c.texture1, c.textureEnvMode, c.blendMode & 15, c.vertexBuffer,
+                             c.indexBuffer, c.firstVertex);
+    };
+    return key(a) < key(b);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    render.Recorder().BeginFrame(context, 800, 600);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % range;
+    };
+    for (uint32_t i = 0; i < c.commands; ++i) {
+      const uint32_t first = c.verticesInOrder ? 4 * i : 4 * next(c.commands / 2);
+      DrawCommand& command = Command(static_cast<uint16_t>(next(4)), 1 + next(c.textures),
+                                     next(3) ? kBlendBlended : kBlendAdditive, 1, first);
+      command.texture1 = next(5) == 0 ? 9 : 0;
+      command.source = static_cast<uint16_t>(i);  // identifies the command for the comparison
+    }
+    std::vector<DrawCommand> expected(Slot().begin(), Slot().end());
+    std::stable_sort(expected.begin(), expected.end(), before);
+    render.Recorder().SortCommands(context, 1);
+    ASSERT_EQ(Slot().Count(), expected.size());
+    for (uint32_t i = 0; i < expected.size(); ++i) ASSERT_EQ(Slot()[i].source, expected[i].source) << "at " << i;
+  }
+}
+
 TEST_F(CommandBatch, SortKeyOrdersStateAfterTextures) {
   DrawCommand& a = Sprite(1, 7, kBlendAdditive);
   a.texture1 = 3;
@@ -98,18 +142,18 @@ TEST_F(CommandBatch, SortOffKeepsSubmissionOrder) {
   EXPECT_EQ(Textures(), (std::vector<uint32_t>{3, 2, 1}));
 }
 
-TEST_F(CommandBatch, AdjacentQuadsWithOneStateMergeIntoOneDraw) {
-  Sprite(1, 4);
-  Sprite(1, 9);
+TEST_F(CommandBatch, QuadsThatFollowEachOtherMergeInPlace) {
   Sprite(1, 4);
   Sprite(1, 4);
+  Sprite(2, 4);  // the layer alone never splits a draw
+  Sprite(2, 9);
   render.Recorder().SortAndMergeSlots(context);
-  ASSERT_EQ(Slot().Count(), 3u);
-  // The first and third sprite are not adjacent in the stream (the second lies between them).
-  EXPECT_EQ(Slot()[0].primitiveCount, 2);
-  EXPECT_EQ(Slot()[1].primitiveCount, 4);
-  EXPECT_EQ(Slot()[1].firstVertex, 8u);
-  EXPECT_EQ(Slot()[2].texture0, 9u);
+  ASSERT_EQ(Slot().Count(), 2u);
+  EXPECT_EQ(Slot()[0].primitiveCount, 6);
+  EXPECT_EQ(Slot()[0].indexBuffer, render.Tables().QuadIndexBuffer(1));
+  EXPECT_EQ(Slot()[0].firstVertex, 0u);
+  EXPECT_EQ(context.indexUsed, 0u);  // nothing written to the dynamic stream
+  EXPECT_EQ(Slot()[1].texture0, 9u);
 }
 
 TEST_F(CommandBatch, MergeRefusesCommandsThatDiffer) {
@@ -121,10 +165,10 @@ TEST_F(CommandBatch, MergeRefusesCommandsThatDiffer) {
       {"matrix", [](DrawCommand& s, RenderSystem&) { s.matrix = 1; }},
       {"vertex format", [](DrawCommand& s, RenderSystem& r) { s.vertexFormat = r.Tables().Sprite2Format(); }},
       {"primitive kind", [](DrawCommand& s, RenderSystem&) { s.primitiveKind = kPrimitiveLines; }},
-      {"first index", [](DrawCommand& s, RenderSystem&) { s.firstIndex = 6; }},
-      {"gap in the stream", [](DrawCommand& s, RenderSystem&) { s.firstVertex += 4; }},
       {"blend", [](DrawCommand& s, RenderSystem&) { s.blendMode = kBlendAdditive; }},
       {"second texture", [](DrawCommand& s, RenderSystem&) { s.texture1 = 1; }},
+      {"index buffer whose indices are not kept",
+       [](DrawCommand& s, RenderSystem& r) { s.indexBuffer = r.Tables().QuadOutlineIndexBuffer(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,10 +180,75 @@ TEST_F(CommandBatch, MergeRefusesCommandsThatDiffer) {
   }
 }
 
-TEST_F(CommandBatch, MergeOnlyJoinsQuadsOfTheQuadBuffer) {
-  Sprite(1, 4).indexBuffer = render.Tables().QuadIndexBuffer(2);
-  Sprite(1, 4).indexBuffer = render.Tables().QuadIndexBuffer(2);
+// Every triangle a list draws, in draw order, as absolute vertex numbers of
+// the stream with the state that draws it.
+std::vector<std::vector<uint32_t>> DrawnPrimitives(const RenderSystem& render, const RenderContext& context,
+                                                   const GrowableArray<DrawCommand>& list) {
+  std::vector<std::vector<uint32_t>> drawn;
+  for (const DrawCommand& c : list) {
+    uint32_t size = 0;
+    const uint16_t* indices = c.indexBuffer == context.indexBuffer
+                                  ? context.indexData.data()
+                                  : render.Tables().KeptIndices(c.indexBuffer, size);
+    const uint32_t per = IndicesPerPrimitive(c.primitiveKind);
+    for (uint32_t p = 0; p < c.primitiveCount; ++p) {
+      std::vector<uint32_t> primitive = {c.texture0, c.blendMode};
+      for (uint32_t k = 0; k < per; ++k) primitive.push_back(c.firstVertex + indices[c.firstIndex + p * per + k]);
+      drawn.push_back(primitive);
+    }
+  }
+  return drawn;
+}
+
+TEST_F(CommandBatch, MergeDrawsTheSameTrianglesInTheSameOrderWithFewerDraws) {
+  struct Case {
+    const char* name;
+    void (*fill)(CommandBatch& batch);
+    uint32_t draws;  // the runs of distinct state after sorting
+  };
+  const Case cases[] = {
+      {"interleaved layers", [](CommandBatch& b) {
+         for (uint16_t i = 0; i < 40; ++i) b.Sprite(static_cast<uint16_t>(i * 7 % 5), 4);
+       }, 1},
+      {"layers and two textures", [](CommandBatch& b) {
+         for (uint16_t i = 0; i < 40; ++i) b.Sprite(static_cast<uint16_t>(i % 3), i % 2 ? 4 : 5);
+       }, 6},
+      {"quads, grids and a quad from the middle of the buffer", [](CommandBatch& b) {
+         b.Sprite(1, 4);
+         uint32_t first = 0;
+         b.render.Recorder().AllocVertices<VertexSprite>(b.context, first, 9);
+         DrawCommand& grid = b.Command(1, 4, kBlendBlended, 1, first);
+         grid.indexBuffer = b.render.Tables().GridIndexBuffer(2);
+         grid.primitiveCount = 8;
+         b.Sprite(0, 4).firstIndex = 6;
+         b.Sprite(1, 4);
+       }, 1},
+      {"blend modes between", [](CommandBatch& b) {
+         b.Sprite(1, 4);
+         b.Sprite(1, 4, kBlendAdditive);
+         b.Sprite(1, 4);
+       }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    render.Recorder().BeginFrame(context, 800, 600);
+    c.fill(*this);
+    render.Recorder().SortCommands(context, 1);
+    const auto before = DrawnPrimitives(render, context, Slot());
+    render.Recorder().MergeCommands(context, 1);
+    EXPECT_EQ(DrawnPrimitives(render, context, Slot()), before);
+    EXPECT_EQ(Slot().Count(), c.draws);
+  }
+}
+
+TEST_F(CommandBatch, MergeStopsWhereARebasedIndexWouldNotFitSixteenBits) {
+  Sprite(1, 4);
+  Command(1, 4, kBlendBlended, 1, 70000);  // beyond 65535 vertices past the first
+  Sprite(1, 4);
+  render.Recorder().SortCommands(context, 1);
+  const auto before = DrawnPrimitives(render, context, Slot());
   render.Recorder().MergeCommands(context, 1);
+  EXPECT_EQ(DrawnPrimitives(render, context, Slot()), before);
   EXPECT_EQ(Slot().Count(), 2u);
 }
 

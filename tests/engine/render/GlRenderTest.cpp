@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "core/ConVars.h"
 #include "engine/render/RenderSystem.h"
@@ -472,6 +473,50 @@ TEST_F(GlRender, SecondFrameDrawsLikeTheFirst) {
     Execute();
     ExpectPixel(32, 32, {0, 1, 1});
   }
+}
+
+TEST_F(GlRender, JoinedDrawsLeaveThePictureIdentical) {
+  // Overlapping translucent quads of two textures on scattered layers: with
+  // merging on they draw in fewer calls, partly through rewritten indices.
+  const uint8_t red[4] = {255, 40, 40, 160};
+  const uint8_t blue[4] = {40, 40, 255, 120};
+  const uint32_t pages[2] = {Texture(red), Texture(blue)};
+  uint32_t runs = 0;  // of distinct state in draw order
+  auto frame = [&](const char* merge, uint32_t& drawCalls) {
+    r_merge.SetFromText(merge);
+    render->Recorder().BeginFrame(context, kSize, kSize);
+    Clear({0, 0, 0});
+    for (int i = 0; i < 24; ++i) {
+      Quad q;
+      q.x0 = static_cast<float>(i * 5 % 41) - 32.0f;
+      q.y0 = static_cast<float>(i * 11 % 37) - 32.0f;
+      q.x1 = q.x0 + 23.5f;
+      q.y1 = q.y0 + 17.25f;
+      q.layer = static_cast<uint16_t>(i * 7 % 4);
+      q.blend = i % 5 == 0 ? kBlendAdditive : kBlendBlended;
+      q.texture0 = pages[i % 3 == 0];
+      Draw(q);
+    }
+    render->Recorder().SortCommands(context, 1);
+    const GrowableArray<DrawCommand>& sorted = context.slots[1].commands;
+    runs = 1;
+    for (uint32_t i = 1; i < sorted.Count(); ++i)
+      runs += sorted[i].texture0 != sorted[i - 1].texture0 || sorted[i].blendMode != sorted[i - 1].blendMode;
+    Execute();
+    drawCalls = context.counters.drawCalls;
+    std::vector<uint8_t> pixels(kSize * kSize * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  uint32_t separateDraws = 0, joinedDraws = 0;
+  const std::vector<uint8_t> separate = frame("0", separateDraws);
+  const std::vector<uint8_t> joined = frame("1", joinedDraws);
+  r_merge.SetFromText("1");
+  EXPECT_EQ(separate, joined);
+  EXPECT_EQ(separateDraws, 24u);
+  EXPECT_EQ(joinedDraws, runs);
+  EXPECT_LT(runs, 16u);
 }
 
 TEST_F(GlRender, InitLogsTheGlStringsAndShutdownReleases) {

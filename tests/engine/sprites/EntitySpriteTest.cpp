@@ -111,8 +111,12 @@ TEST_F(SpriteTest, NothingIsQueuedWithoutImageOrAlphaAndUnuploadedImagesStillDra
   SpriteImage pending = image;
   pending.uploaded = false;
   LogCapture log;
+  CEntitySprite* early = AddSprite(&pending);
+  EXPECT_EQ(DrawGrid(early, 4).size(), 4u);
+  EXPECT_EQ(DrawGrid(early, 4).size(), 4u);
+  EXPECT_EQ(log.Count("Res: 'ship' not uploaded\n"), 1);  // once per resource, not per draw
   EXPECT_EQ(DrawGrid(AddSprite(&pending), 4).size(), 4u);
-  EXPECT_TRUE(log.Contains("Res: 'ship' not uploaded\n"));
+  EXPECT_EQ(log.Count("Res: 'ship' not uploaded\n"), 2);  // another resource of that name
 }
 
 TEST_F(SpriteTest, ParallaxDepthBecomesTheCommandsModelMatrix) {

@@ -11,7 +11,7 @@ namespace {
 
 using EntityTextTest = TextTest;
 
-TEST_F(EntityTextTest, DrawQueuesOneQuadPerGlyphUnderTheEntitysWorldMatrix) {
+TEST_F(EntityTextTest, DrawQueuesOneQuadPerGlyphInWorldSpace) {
   CResourceFont* resource = LoadFont();
   ASSERT_EQ(resource->Tables().glyphs['a'].advance, 10);
   CEntityText* text = Add<CEntityText>(nullptr);
@@ -31,13 +31,14 @@ TEST_F(EntityTextTest, DrawQueuesOneQuadPerGlyphUnderTheEntitysWorldMatrix) {
   EXPECT_EQ(command.textureEnvMode, kTexEnvModulate);
   EXPECT_EQ(command.layer, 7);
   EXPECT_EQ(command.vertexFormat, render.Tables().SpriteFormat());
-  ASSERT_NE(command.matrix, 0);
-  const Matrix4 expected = Matrix4::From(text->GetWorldMatrix());
-  EXPECT_EQ(memcmp(context.matrices[command.matrix].m, expected.m, sizeof expected.m), 0);
-  // Vertices stay in local space: centred, "aa a" is 40 wide, so it starts at -20.
+  // No model matrix: the vertices are written through the world matrix, so
+  // strings and sprites of one state can share a draw.
+  EXPECT_EQ(command.matrix, 0);
+  // Centred, "aa a" is 40 wide, so it starts at local x -20; one line of 20, centred: y 10.
+  // Turned a quarter about (30, -12), that corner lies at (20, -32).
   const std::vector<VertexSprite> v = Vertices(command, 12);
-  EXPECT_FLOAT_EQ(v[0].x, -20.0f);
-  EXPECT_FLOAT_EQ(v[0].y, 10.0f);  // one line of 20, centred
+  EXPECT_NEAR(v[0].x, 20.0f, 1e-4f);
+  EXPECT_NEAR(v[0].y, -32.0f, 1e-4f);
   EXPECT_FLOAT_EQ(v[0].u, 64.0f / 256);
   EXPECT_FLOAT_EQ(v[0].v, 32.0f / 128);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
 
 TEST(InputScriptTest, EveryEventKindParses) {
@@ -21,7 +22,11 @@ TEST(InputScriptTest, EveryEventKindParses) {
       "7 key escape down\n"
       "7 key enter up\n"
       "8 key space down\n"
-      "9 key r up\n";
+      "9 key r up\n"
+      "10 key left down\n"
+      "11 pad button rb down\n"
+      "12 pad button a up\n"
+      "12 shot world1.png\n";
   InputScript script;
   int errorLine = 0;
   std::string error;
@@ -36,7 +41,8 @@ TEST(InputScriptTest, EveryEventKindParses) {
       {0, E::kPointerDown, 512, 384, 1, 0}, {3, E::kPointerMove, 600.5f, -2, 1, 0}, {3, E::kPointerUp, 600, 10, 1, 0},
       {4, E::kPadConnect, 0, 0, 1, 0},      {4, E::kPadStick, -1, 0.25f, 1, 0},     {5, E::kPadStick, 0, 1, 2, 0},
       {6, E::kPadDisconnect, 0, 0, 1, 0},   {7, E::kKeyDown, 0, 0, 1, kKeyEscape},  {7, E::kKeyUp, 0, 0, 1, kKeyEnter},
-      {8, E::kKeyDown, 0, 0, 1, kKeySpace}, {9, E::kKeyUp, 0, 0, 1, 'R'},
+      {8, E::kKeyDown, 0, 0, 1, kKeySpace}, {9, E::kKeyUp, 0, 0, 1, 'R'},         {10, E::kKeyDown, 0, 0, 1, kKeyLeft},
+      {11, E::kPadButtonDown, 0, 0, 1, 0},  {12, E::kPadButtonUp, 0, 0, 1, 0},      {12, E::kShot, 0, 0, 1, 0},
   };
   ASSERT_EQ(script.events.size(), std::size(expected));
   for (size_t i = 0; i < script.events.size(); ++i) {
@@ -48,6 +54,31 @@ TEST(InputScriptTest, EveryEventKindParses) {
     EXPECT_EQ(event.stick, expected[i].stick) << i;
     EXPECT_EQ(event.keyCode, expected[i].keyCode) << i;
   }
+  EXPECT_EQ(script.events[12].padButton, kPadRightShoulderBit);
+  EXPECT_EQ(script.events[13].padButton, kPadABit);
+  EXPECT_EQ(script.events[14].text, "world1.png");
+}
+
+TEST(InputScriptTest, AScriptedButtonIsReleasedOnceWhenItGoesUp) {
+  GamepadState pad;
+  InputScriptEvent event;
+  event.kind = InputScriptEvent::kPadConnect;
+  ASSERT_TRUE(ApplyScriptedPadEvent(event, pad));
+  event.kind = InputScriptEvent::kPadButtonDown;
+  event.padButton = kPadBBit;
+  ApplyScriptedPadEvent(event, pad);
+  EXPECT_TRUE(pad.buttonB);
+  EXPECT_FALSE(pad.releasedB);
+  event.kind = InputScriptEvent::kPadButtonUp;
+  ApplyScriptedPadEvent(event, pad);
+  EXPECT_FALSE(pad.buttonB);
+  EXPECT_TRUE(pad.releasedB);
+  // A button that was not held does not count as released.
+  event.padButton = kPadABit;
+  ApplyScriptedPadEvent(event, pad);
+  EXPECT_FALSE(pad.releasedA);
+  event.kind = InputScriptEvent::kKeyDown;
+  EXPECT_FALSE(ApplyScriptedPadEvent(event, pad));
 }
 
 TEST(InputScriptTest, AMalformedLineIsReportedWithItsNumber) {
@@ -69,8 +100,11 @@ TEST(InputScriptTest, AMalformedLineIsReportedWithItsNumber) {
       {"7 pad stick 3 0 0", "1 or 2"},
       {"7 pad stick 1 1.5 0", "from -1 to 1"},
       {"7 pad stick 1 0", "stick 1|2 X Y"},
-      {"7 pad plug", "connect, disconnect or stick"},
-      {"7 key tab down", "unknown key 'tab'"},
+      {"7 pad plug", "connect, disconnect, stick 1|2 X Y or button"},
+      {"7 pad button z down", "unknown pad button 'z'"},
+      {"7 pad button a pressed", "down or up"},
+      {"7 key f1 down", "unknown key 'f1'"},
+      {"7 shot", "one file name"},
       {"7 key r pressed", "down or up"},
       {"2 key r down", "comes after frame 5"},
   };
