@@ -111,11 +111,6 @@ class VoidglideGame : public Game {
   // The scripted input of a run from the start (--input without --level), one frame of it.
   void PlayMenuScriptFrame();
   void ApplyMenuScriptEvent(const InputScriptEvent& event);
-  void ConnectOnlineServices();
-  // --watch-best: the board once fetched, then its fastest run.
-  void WatchBestStep();
-  // An automated run ends once the online client has sent what it can (or after a grace period).
-  void QuitWhenSynced();
   void StartPlaylist(const char* const* tracks, size_t count);
 
   Platform& platform;
