@@ -50,12 +50,6 @@ void Game::Shutdown() {
 
 void Game::SetTransition(std::unique_ptr<StateTransition> stateTransition) { transition = std::move(stateTransition); }
 
-GameState* Game::StateBelow(const GameState* state) const {
-  for (uint32_t i = 1; i < stateStack.Count(); ++i)
-    if (stateStack[i] == state) return stateStack[i - 1];
-  return nullptr;
-}
-
 void Game::PopState() {
   if (!stateStack.Empty()) stateStack.RemoveAt(stateStack.Count() - 1);
 }

@@ -87,8 +87,6 @@ class Game : public StateStack {
 
   GameState* TopState() const override { return stateStack.Empty() ? nullptr : stateStack[stateStack.Count() - 1]; }
   uint32_t StateCount() const override { return stateStack.Count(); }
-  // The state right below state on the stack, or null.
-  GameState* StateBelow(const GameState* state) const;
   void PushState(GameState* state) override { stateStack.Append(state); }
   void PopState() override;
   void LockInput() override { ++inputLock; }

@@ -145,7 +145,10 @@ void VoidglideGame::RegisterStates() {
   gameplay->SetCursorSetter([this](int id) { platform.SetCursorById(id); });
   RegisterState("game", gameplay);
   screenContext.reset(new ScreenContext{MenuSeam(), platform, serverClient, services.Music(), services.Sounds(),
-                                        [this] { StartMenuMusic(); }});
+                                        [this] { StartMenuMusic(); },
+                                        [this](const char* category, const char* action) {
+                                          analytics.Event(category, action, nullptr);
+                                        }});
   ScreenContext& screens = *screenContext;
   // The end-of-run and pause screens leave their result for the level.
   RegisterState(GameplayState::kFailedScreen, new EndScreenState(screens, *gameplay, "failed", "menu_failed", false));

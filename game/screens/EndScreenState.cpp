@@ -51,6 +51,6 @@ void EndScreenState::HandlePad() {
 void EndScreenState::OnKeyDown(int keyCode) {
   if (!OnTop() || chosen) return;
   if (keyCode == kKeyEnter || keyCode == kKeySpace) Choose(allowNext ? "next" : "restart");
-  else if (keyCode == kKeyEscape && allowMenu) Choose("menu");
+  else if ((keyCode == kKeyEscape || keyCode == kKeyBackspace) && allowMenu) Choose("menu");
   else if (keyCode == 'R' && allowRestart) Choose("restart");
 }

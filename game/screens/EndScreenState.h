@@ -10,7 +10,7 @@ class GameplayState;
 // result ("next", "restart", "menu") before it closes. The flags say which of
 // the pad's choices the screen offers (A next, Y restart, B menu); the keys
 // give the same choices (Enter next, or restart without next; R restart;
-// Escape menu).
+// Escape or Backspace menu).
 class EndScreenState : public PopupState {
  public:
   EndScreenState(ScreenContext& context, GameplayState& level, const char* screenName, const char* templateName,

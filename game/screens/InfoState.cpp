@@ -19,7 +19,7 @@ constexpr int32_t kAdditiveBlend = 3;
 
 }  // namespace
 
-InfoState::InfoState(ScreenContext& context) : PopupState(context.menu, "info", "menu_info") {}
+InfoState::InfoState(ScreenContext& context) : PopupState(context.menu, "info", "menu_info"), context(context) {}
 
 std::string InfoState::Key(const char* kind) const { return std::string("#info_") + kind + "_" + panel + "#"; }
 
@@ -41,6 +41,7 @@ void InfoState::OnEnter() {
   SetText("*/desc", Key("desc"));
   SetText("*/credits", Key("credits"));
   ShowPicture();
+  if (context.analyticsEvent) context.analyticsEvent("info", panel.c_str());
 }
 
 void InfoState::ShowPicture() const {

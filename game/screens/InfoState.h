@@ -26,4 +26,5 @@ class InfoState : public PopupState {
   void SetText(const char* path, const std::string& text) const;
 
   std::string panel;
+  ScreenContext& context;
 };

@@ -124,6 +124,7 @@ void OptionsState::OpenFeedback() {
     return;
   }
   context.platform.OpenUrl(url.c_str());
+  if (context.analyticsEvent) context.analyticsEvent("link", "feedback");
 }
 
 void OptionsState::PressClear() {

@@ -37,5 +37,5 @@ void PauseState::OnKeyDown(int keyCode) {
   if (!OnTop() || Chosen()) return;
   if (keyCode == kKeyEscape || keyCode == kKeyEnter || keyCode == kKeySpace) Choose("resume");
   else if (keyCode == 'R') Choose("restart");
-  else if (keyCode == 'M') Choose("menu");
+  else if (keyCode == 'M' || keyCode == kKeyBackspace) Choose("menu");
 }

@@ -20,4 +20,6 @@ struct ScreenContext {
   SoundSystem& sounds;
   // Starts the menus' music again (after the music setting changed).
   std::function<void()> startMenuMusic;
+  // An analytics event (category, action); may stay empty.
+  std::function<void(const char* category, const char* action)> analyticsEvent;
 };
