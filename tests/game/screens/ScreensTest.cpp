@@ -17,6 +17,7 @@
 #include "core/TextFunctions.h"
 #include "engine/events/EventScript.h"
 #include "engine/filesystem/FileSystem.h"
+#include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/UiVariables.h"
@@ -480,4 +481,36 @@ TEST(SucceededBoardTest, RowsAroundTheOwnRunWithoutTheServersCopyOfIt) {
     CKeyValues::Destroy(board);
   }
   EXPECT_EQ(SucceededState::FriendsRank(nullptr, 1000), -1);
+}
+
+TEST_F(ScreensTest, OnTheFailedScreenThePadsAIsNoChoiceYRestartsAndBLeaves) {
+  Start(kLevel);
+  GameplayState* level = game->Gameplay();
+  auto press = [&](uint16_t button) {
+    // The pad waits a moment after the last handled input (a real-time pause).
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    GamepadReading reading;
+    reading.buttons = button;
+    platform.ConnectPad(0, reading);
+    Frames(3);
+    platform.ConnectPad(0, GamepadReading{});
+    Frames(3);
+  };
+  auto fail = [&] {
+    ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
+    game->PointerDown(0, 24, kHeight / 2.0f, kWidth, kHeight);
+    ASSERT_TRUE(FramesUntil([&] { return OnTop("failed"); }));
+    game->PointerUp(0, 24, kHeight / 2.0f, kWidth, kHeight);
+    platform.ConnectPad(0, GamepadReading{});
+    Frames(40);
+  };
+  fail();
+  press(kPadABit);
+  Frames(60);
+  EXPECT_TRUE(OnTop("failed")) << "A offers no next level after a failure";
+  press(kPadYBit);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
+  fail();
+  press(kPadBBit);
+  EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
 }
