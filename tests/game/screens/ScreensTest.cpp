@@ -141,6 +141,14 @@ class ScreensTest : public ::testing::Test {
     return t == 0.0f ? 0 : (t == scene->m_propertyController->MarkerTime(1) ? 1 : -1);
   }
   int Stored(const char* key) { return game->Server().GetConfigInt(key, -1); }
+  // Taps "fullscreen": the window, the stored value and the switch all show on.
+  void TapFullscreenExpecting(GameState* options, bool on) {
+    Send(options, "fullscreen");
+    Frames(30);
+    EXPECT_EQ(platform.IsFullscreen(), on);
+    EXPECT_EQ(Stored("fullscreen"), on ? 1 : 0);
+    EXPECT_EQ(ToggleShown("fullscreen"), on ? 1 : 0);
+  }
   void Type(const std::string& text) {
     for (unsigned char c : text) game->KeyUp(c);
   }
@@ -199,27 +207,14 @@ TEST_F(ScreensTest, FullScreenFollowsTheWindowEvenWhenTheSwitchFails) {
   OpenFromMenu("options", "options");
   GameState* options = game->FindState("options");
   EXPECT_EQ(ToggleShown("fullscreen"), 0);
-  Send(options, "fullscreen");
-  Frames(30);
-  EXPECT_TRUE(platform.IsFullscreen());
-  EXPECT_EQ(Stored("fullscreen"), 1);
-  EXPECT_EQ(ToggleShown("fullscreen"), 1);
-  Send(options, "fullscreen");
-  Frames(30);
-  EXPECT_FALSE(platform.IsFullscreen());
-  EXPECT_EQ(Stored("fullscreen"), 0);
-  EXPECT_EQ(ToggleShown("fullscreen"), 0);
+  TapFullscreenExpecting(options, true);
+  TapFullscreenExpecting(options, false);
 }
 
 TEST_F(ScreensTest, AFailedSwitchToFullScreenShowsAndStoresAWindow) {
   Start(0, false);
   OpenFromMenu("options", "options");
-  GameState* options = game->FindState("options");
-  Send(options, "fullscreen");
-  Frames(30);
-  EXPECT_FALSE(platform.IsFullscreen());
-  EXPECT_EQ(Stored("fullscreen"), 0);
-  EXPECT_EQ(ToggleShown("fullscreen"), 0);
+  TapFullscreenExpecting(game->FindState("options"), false);
 }
 
 TEST_F(ScreensTest, ClearErasesProgressOnlyOnAConfirmingSecondTap) {
