@@ -69,7 +69,7 @@ TEST_P(WorldReferenceRunTest, EveryReferenceRunSucceedsInTheProgram) {
   EXPECT_GT(played, 0) << "world " << GetParam() << " has no levels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, WorldReferenceRunTest, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldReferenceRunTest, ::testing::Range(1, 8));
 
 // At the countdown and late in the reference run, every level shows space, the
 // craft and the run time at the top; late in the run the green target is in view.
@@ -97,10 +97,13 @@ TEST_F(WorldOneRunTest, PicturesOfEveryLevelShowCraftTargetAndTime) {
     EXPECT_GT(Share(image, 0, 0, 1, 1, Lit), 0.002) << where << ": the level is black";
     EXPECT_GT(Share(image, 0.44f, 0.02f, 0.56f, 0.1f, White), 0.01) << where << ": no run time";
     // At rest the camera centres the craft; under way it leads it by up to a third of the view.
-    if (shot.targetInView)
+    if (shot.targetInView) {
       EXPECT_GT(Share(image, 0.1f, 0.15f, 0.9f, 0.95f, Cyan), 0.001) << where << ": no craft in view";
-    else
+    } else {
       EXPECT_GT(Share(image, 0.4f, 0.35f, 0.6f, 0.65f, Cyan), 0.002) << where << ": no craft at the centre";
-    if (shot.targetInView) EXPECT_GT(Share(image, 0, 0, 1, 1, Green), 0.002) << where << ": no target in view";
+    }
+    if (shot.targetInView) {
+      EXPECT_GT(Share(image, 0, 0, 1, 1, Green), 0.002) << where << ": no target in view";
+    }
   }
 }
