@@ -113,7 +113,8 @@ set(VG_LEVELS level_0101 level_0102 level_0103 level_0104
   level_0401 level_0402 level_0403 level_0404 level_0405 level_0406 level_0407 level_0408
   level_0501 level_0502 level_0503 level_0504 level_0505 level_0506 level_0507 level_0508
   level_0601 level_0602 level_0603 level_0604 level_0605 level_0606 level_0607 level_0608
-  level_0701 level_0702 level_0703 level_0704 level_0705 level_0706 level_0707 level_0708)
+  level_0701 level_0702 level_0703 level_0704 level_0705 level_0706 level_0707 level_0708
+  level_0801 level_0802 level_0803 level_0804 level_0805 level_0806 level_0807 level_0808)
 
 foreach(level IN LISTS VG_LEVELS)
   set(source "${VG_CONTENT_DIR}/levels/${level}.level")

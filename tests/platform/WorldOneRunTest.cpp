@@ -69,7 +69,7 @@ TEST_P(WorldReferenceRunTest, EveryReferenceRunSucceedsInTheProgram) {
   EXPECT_GT(played, 0) << "world " << GetParam() << " has no levels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, WorldReferenceRunTest, ::testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldReferenceRunTest, ::testing::Range(1, 9));
 
 // At the countdown and late in the reference run, every level shows space, the
 // craft and the run time at the top; late in the run the green target is in view.

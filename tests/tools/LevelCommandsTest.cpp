@@ -61,7 +61,7 @@ TEST_P(WorldLevelsTest, LatePilotStillWinsEveryLevel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, WorldLevelsTest, ::testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldLevelsTest, ::testing::Range(1, 9));
 
 // The contact sheet holds every map: a row per world, eight cells per row.
 TEST(LevelCommandsTest, LevelSheetSetsTheMapsOutARowPerWorld) {

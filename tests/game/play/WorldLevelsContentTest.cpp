@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 
 // The worlds whose levels are made so far, counted from world 1.
-constexpr int kWorldsBuilt = 7;
+constexpr int kWorldsBuilt = 8;
 
 TEST(WorldLevelsContentTest, EveryWorldHoldsTheLevelsItCountsAndEndsAtItsLast) {
   const fs::path folder = fs::path(VG_CONTENT_DIR) / "levels";
