@@ -10,8 +10,10 @@
 
 Game* g_game = nullptr;
 
+Game::Game() = default;
+
 Game::~Game() {
-  delete transition;
+  transition.reset();
   for (RegisteredState& entry : stateRegistry) delete entry.state;
 }
 
@@ -23,12 +25,10 @@ void Game::Init(const char* /*commandLine*/) {
   Log(kLogGame, kLogInfo, "... build: %s\n", "Final");
   Log(kLogGame, kLogInfo, "... timestamp: %s\n", __DATE__ " " __TIME__);
   memset(keyDown, 0, sizeof(keyDown));
-  delete transition;
-  transition = nullptr;
+  transition.reset();
   inputLock = 0;
-  motion[0] = motion[1] = motion[2] = 0;
   quit = false;
-  if (frameRenderer) frameRenderer->PrepareRenderTarget(renderTarget);
+  if (frameRenderer) frameRenderer->PrepareFrame(frame);
 }
 
 void Game::Shutdown() {
@@ -45,8 +45,13 @@ void Game::Shutdown() {
   stateStack.Clear();
   for (RegisteredState& entry : stateRegistry) delete entry.state;
   stateRegistry.Clear();
-  delete transition;
-  transition = nullptr;
+  transition.reset();
+}
+
+void Game::SetTransition(std::unique_ptr<StateTransition> stateTransition) { transition = std::move(stateTransition); }
+
+void Game::PopState() {
+  if (!stateStack.Empty()) stateStack.RemoveAt(stateStack.Count() - 1);
 }
 
 void Game::Update() {
@@ -79,7 +84,7 @@ void Game::KeyEvent(int code, int value) {
 void Game::ToViewCoordinates(float x, float y, int windowWidth, int windowHeight, float& vx, float& vy) const {
   float viewportWidth = static_cast<float>(windowWidth);
   float viewportHeight = static_cast<float>(windowHeight);
-  if (frameRenderer) frameRenderer->GetViewportSize(renderTarget, viewportWidth, viewportHeight);
+  if (frameRenderer) frameRenderer->GetViewportSize(frame, viewportWidth, viewportHeight);
   vx = viewportWidth > 0.0f ? (x - windowWidth * 0.5f) / (viewportWidth * 0.5f) : 0.0f;
   vy = viewportHeight > 0.0f ? (windowHeight * 0.5f - y) / (viewportHeight * 0.5f) : 0.0f;
 }
@@ -134,33 +139,29 @@ void Game::TextEntered() {
   if (GameState* top = TopState()) top->OnTextEntered();
 }
 
-void Game::SetMotion(int32_t x, int32_t y, int32_t z) {
-  motion[0] = x;
-  motion[1] = y;
-  motion[2] = z;
-}
-
-void Game::Render(RenderContext* target, int flags, int width, int height) {
+void Game::Render(RenderContext* frameToFill, int flags, int width, int height) {
   // 1. Default window-sized views in every slot.
-  if (frameRenderer) frameRenderer->ResetRenderTarget(target, width, height);
-  // 2-3. Views: the transition first, then the visible states from the lowest
+  if (frameRenderer) frameRenderer->ResetFrame(frameToFill, width, height);
+  // 2. Views: the transition first, then the visible states from the lowest
   // (the first opaque one from the top) up, so that each screen's camera holds
   // the slots it draws in over those of the screens below it.
-  if (transition) transition->SetupView(target, flags, width, height);
+  if (transition) transition->SetupView(frameToFill, flags, width, height);
   uint32_t lowestVisible = 0;
   for (uint32_t i = stateStack.Count(); i-- > 0;) {
     lowestVisible = i;
     if (stateStack[i]->IsOpaque()) break;
   }
-  for (uint32_t i = lowestVisible; i < stateStack.Count(); ++i) stateStack[i]->SetupView(target, flags, width, height);
-  // 4-5. Draw lists in the same order.
-  if (transition) transition->Render(target);
+  for (uint32_t i = lowestVisible; i < stateStack.Count(); ++i)
+    stateStack[i]->SetupView(frameToFill, flags, width, height);
+  // 3. Draw lists in the same order.
+  const DrawContext draw = frameRenderer ? frameRenderer->DrawInto(frameToFill) : DrawContext{nullptr, frameToFill};
+  if (transition) transition->Render(draw);
   for (uint32_t i = stateStack.Count(); i-- > 0;) {
-    stateStack[i]->Render(target);
+    stateStack[i]->Render(draw);
     if (stateStack[i]->IsOpaque()) break;
   }
-  // 6. Sort and merge the slots' draw lists.
-  if (frameRenderer) frameRenderer->SortAndMergeSlots(target);
+  // 4. Sort and merge the slots' draw lists.
+  if (frameRenderer) frameRenderer->SortAndMergeSlots(frameToFill);
 }
 
 bool Game::OnSystemEvent(const char* category, const char* name, const char* /*value*/) {
@@ -243,6 +244,6 @@ void Game::DrawFrame(Platform& platform, int width, int height) {
   platform.ClearColorBuffer(0.0f, 0.0f, 0.0f, 1.0f);
   viewWidth = static_cast<float>(width);
   viewHeight = static_cast<float>(height);
-  Render(renderTarget, 0, width, height);
-  if (frameRenderer) frameRenderer->DrawFrame(renderTarget, 0, width, height);
+  Render(frame, 0, width, height);
+  if (frameRenderer) frameRenderer->DrawFrame(frame, 0, width, height);
 }

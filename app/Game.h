@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameState.h"
+#include "app/StateStack.h"
 #include "core/GrowableArray.h"
 
 class ConfigSource;
@@ -16,8 +18,9 @@ class StateTransition;
 
 // The application: the registered states, the state stack, the transition, the
 // held-key table and the input lock. Exactly one exists while the game runs,
-// reachable through g_game.
-class Game {
+// reachable through g_game. The stack and the lock change only through the
+// StateStack interface, which the transition drives.
+class Game : public StateStack {
  public:
   struct RegisteredState {
     std::string name;
@@ -26,12 +29,12 @@ class Game {
 
   static constexpr int kRenderSlotCount = 12;
 
-  Game() = default;
+  Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
-  virtual ~Game();
+  ~Game() override;
 
-  // Logs the banner, clears the key table, counters and flags and prepares the render target.
+  // Logs the banner, clears the key table, counters and flags and prepares the frame.
   virtual void Init(const char* commandLine);
   // Takes every state on the stack off (top first), then destroys the states and the transition.
   virtual void Shutdown();
@@ -48,8 +51,8 @@ class Game {
   // Typed text passes even while the input is locked.
   virtual void TextChanged(const char* text);
   virtual void TextEntered();
-  virtual void SetMotion(int32_t x, int32_t y, int32_t z);
-  virtual void Render(RenderContext* target, int flags, int width, int height);
+  // Sets up the views and records the visible states into frame (null: views only).
+  virtual void Render(RenderContext* frame, int flags, int width, int height);
   // Returns true when handled.
   virtual bool OnSystemEvent(const char* category, const char* name, const char* value);
 
@@ -68,27 +71,32 @@ class Game {
   void DrawFrame(Platform& platform, int width, int height);
 
   // Connects the render system; both may stay null.
-  void SetFrameRenderer(FrameRenderer* renderer, RenderContext* target) {
+  void SetFrameRenderer(FrameRenderer* renderer, RenderContext* gameFrame) {
     frameRenderer = renderer;
-    renderTarget = target;
+    frame = gameFrame;
   }
-  FrameRenderer* Renderer() const { return frameRenderer; }
   // Queues work that must not run while a transition loads states (the worker may
   // be inside a state's Load or Unload then). Runs in Update, in queue order,
   // while no transition is loading; work queued by queued work runs a frame later.
   void Defer(std::function<void()> action);
   uint32_t DeferredCount() const { return static_cast<uint32_t>(deferredActions.size()); }
-  GameState* TopState() const { return stateStack.Empty() ? nullptr : stateStack[stateStack.Count() - 1]; }
   bool TransitionRunning() const;
+  // The transition that changes the stack; the game owns it (null until set).
+  void SetTransition(std::unique_ptr<StateTransition> stateTransition);
+  StateTransition* Transition() const { return transition.get(); }
+
+  GameState* TopState() const override { return stateStack.Empty() ? nullptr : stateStack[stateStack.Count() - 1]; }
+  uint32_t StateCount() const override { return stateStack.Count(); }
+  void PushState(GameState* state) override { stateStack.Append(state); }
+  void PopState() override;
+  void LockInput() override { ++inputLock; }
+  void UnlockInput() override { --inputLock; }
+  int32_t InputLocks() const override { return inputLock; }
 
   GrowableArray<RegisteredState> stateRegistry;
-  GrowableArray<GameState*> stateStack;
-  StateTransition* transition = nullptr;
   uint8_t keyDown[256] = {};
-  int32_t inputLock = 0;
-  int32_t motion[3] = {};
   bool quit = false;
-  RenderContext* renderTarget = nullptr;
+  RenderContext* frame = nullptr;
   float viewWidth = 0.0f;
   float viewHeight = 0.0f;
   // The configuration the free GetConfigInt/GetConfigString/SetConfigInt reach; may stay null.
@@ -103,6 +111,11 @@ class Game {
 
   FrameRenderer* frameRenderer = nullptr;
   std::vector<std::function<void()>> deferredActions;
+
+ private:
+  GrowableArray<GameState*> stateStack;
+  std::unique_ptr<StateTransition> transition;
+  int32_t inputLock = 0;
 };
 
 // The one game object; set after construction and cleared after destruction.

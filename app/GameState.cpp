@@ -2,19 +2,20 @@
 
 #include "app/FrameClock.h"
 #include "app/Game.h"
-#include "app/RenderSeam.h"
-#include "engine/events/EventScript.h"
 #include "engine/animation/PropertyController.h"
+#include "engine/events/EventScript.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderContext.h"
-#include "engine/scene/CameraFitting.h"
-#include "engine/scene/EntityCamera.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/scene/RenderList.h"
+#include "engine/stage/CameraFitting.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/EntityScene.h"
 
 GameState::GameState() { root.m_listener = this; }
 
 GameState::~GameState() = default;
 
-void GameState::SetupCameras(RenderContext* target, int width, int height, int firstSlot, int lastSlot) {
+void GameState::SetupCameras(RenderContext* frame, int width, int height, int firstSlot, int lastSlot) {
   CEntityCamera* camera = ObjectCast<CEntityCamera>(GetCamera());
   if (!camera) {
     if (!defaultCamera) defaultCamera = std::make_unique<CEntityCamera>();
@@ -29,12 +30,12 @@ void GameState::SetupCameras(RenderContext* target, int width, int height, int f
   const Vector2 halfVisible{static_cast<float>(fit.viewportWidth) * fit.zoom / 2.0f,
                             static_cast<float>(fit.viewportHeight) * fit.zoom / 2.0f};
   pointerRouter.SetViewToUi(Matrix3::Scale(halfVisible) * camera->GetWorldMatrix());
-  if (!target) return;
+  if (!frame) return;
   if (firstSlot < 0) firstSlot = 0;
   if (lastSlot >= static_cast<int>(RenderContext::kSlotCount)) lastSlot = RenderContext::kSlotCount - 1;
-  for (int slot = firstSlot; slot <= lastSlot; ++slot) camera->SetupTarget(*target, static_cast<uint32_t>(slot));
-  target->viewWidth = fit.viewportWidth;
-  target->viewHeight = fit.viewportHeight;
+  for (int slot = firstSlot; slot <= lastSlot; ++slot) camera->SetupSlot(*frame, static_cast<uint32_t>(slot));
+  frame->viewWidth = fit.viewportWidth;
+  frame->viewHeight = fit.viewportHeight;
 }
 
 void GameState::Update() {
@@ -119,9 +120,9 @@ void GameState::DestroyRemovedEntities() {
   }
 }
 
-void GameState::Draw(RenderContext* target, int slot) {
-  if (g_game && g_game->Renderer()) g_game->Renderer()->DrawEntityTree(&root, target, slot);
-}
+void GameState::Draw(const DrawContext& draw) { DrawTreeInSlot(&root, draw); }
+
+void GameState::Render(const DrawContext& draw) { Draw(draw.InSlot(0)); }
 
 void GameState::OnPointerDown(int, float x, float y) {
   pointerRouter.Rebuild(&root);

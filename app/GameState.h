@@ -10,6 +10,7 @@
 class CEntity;
 class CEntityCamera;
 class CEvent;
+struct DrawContext;
 struct RenderContext;
 
 // One screen of the game. States are registered once and live for the whole
@@ -34,10 +35,11 @@ class GameState : public EntityEventListener {
   virtual void Update();
   virtual void OnTimer(int32_t /*timerId*/, float /*dueTime*/) {}
   // Screens fit their cameras to the window here.
-  virtual void SetupView(RenderContext* /*target*/, int /*flags*/, int /*width*/, int /*height*/) {}
-  // Renders the root's tree into one slot of the frame's render target.
-  virtual void Draw(RenderContext* target, int slot);
-  virtual void Render(RenderContext* target) { Draw(target, 0); }
+  virtual void SetupView(RenderContext* /*frame*/, int /*flags*/, int /*width*/, int /*height*/) {}
+  // Records the root's tree into draw's slot, culled by that slot's view.
+  virtual void Draw(const DrawContext& draw);
+  // Records the state into the frame: its tree in slot 0 unless the state draws elsewhere.
+  virtual void Render(const DrawContext& draw);
   // Load and Unload may run on the background loader thread: they must not touch
   // the graphics or sound context (uploads happen in OnEnter on the main thread).
   virtual void Load() {}
@@ -89,10 +91,10 @@ class GameState : public EntityEventListener {
   void RemoveWhenAnimationEnds(CEntity* scene);
 
   // Fits the state's camera (or a default camera at the origin when it has none)
-  // to the window and sets up render slots firstSlot..lastSlot with it; the render
-  // target keeps the viewport size, and the pointer tracking maps view
-  // coordinates through the same camera.
-  void SetupCameras(RenderContext* target, int width, int height, int firstSlot, int lastSlot);
+  // to the window and sets up render slots firstSlot..lastSlot with it; the frame
+  // keeps the viewport size, and the pointer tracking maps view coordinates
+  // through the same camera.
+  void SetupCameras(RenderContext* frame, int width, int height, int firstSlot, int lastSlot);
 
   float Time() const { return time; }
   CEntityRoot& Root() { return root; }

@@ -77,6 +77,8 @@ ProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
       options.headless = true;
     } else if (strcmp(token, "--stats") == 0) {
       options.stats = true;
+    } else if (strcmp(token, "--debug-draw") == 0) {
+      options.debugDraw = true;
     } else if (strcmp(token, "--version") == 0) {
       options.showVersion = true;
     } else if (strcmp(token, "--help") == 0 || strcmp(token, "-h") == 0) {
@@ -107,6 +109,7 @@ const char* ProgramUsage() {
          "  --input FILE          play the scripted input of FILE (needs --level)\n"
          "  --replay FILE         watch the replay blob FILE (needs --level)\n"
          "  --stats               log the renderer's per-frame counters once per second\n"
+         "  --debug-draw          draw axes, bounds, shapes and widget areas over the frame\n"
          "  --version             print the version and exit\n"
          "  --help                print this list and exit\n";
 }

@@ -13,6 +13,7 @@ struct ProgramOptions {
   std::string screenshotPath;  // --screenshot FILE: PNG of the last frame
   bool headless = false;       // --headless: no window (automated runs)
   bool stats = false;          // --stats: log the render counters once per second
+  bool debugDraw = false;      // --debug-draw: draw the entities' gizmos over the frame
   bool showVersion = false;    // --version
   bool showHelp = false;       // --help
   int level = 0;               // --level N: start level N directly (0: the intro or the menu)

@@ -1,21 +1,29 @@
 #pragma once
 
 #include "app/RenderSeam.h"
+#include "engine/render/RenderDebugDraw.h"
 
 class RenderSystem;
 
 // Connects the game object's frame to the render system.
 class RenderSystemFrameRenderer : public FrameRenderer {
  public:
-  explicit RenderSystemFrameRenderer(RenderSystem& renderSystem) : renderSystem(renderSystem) {}
+  explicit RenderSystemFrameRenderer(RenderSystem& renderSystem);
 
-  void PrepareRenderTarget(RenderContext* target) override;
-  void ResetRenderTarget(RenderContext* target, int width, int height) override;
-  void SortAndMergeSlots(RenderContext* target) override;
-  void GetViewportSize(const RenderContext* target, float& width, float& height) const override;
-  void DrawEntityTree(CEntity* root, RenderContext* target, int slot) override;
-  void DrawFrame(RenderContext* target, int flags, int width, int height) override;
+  // Draws every entity's gizmos (flags, kDebugDraw*) and the shapes' and widgets'
+  // areas over the frame ("--debug-draw"); off by default.
+  void EnableDebugDraw(uint32_t flags);
+
+  void PrepareFrame(RenderContext* frame) override;
+  void ResetFrame(RenderContext* frame, int width, int height) override;
+  void SortAndMergeSlots(RenderContext* frame) override;
+  void GetViewportSize(const RenderContext* frame, float& width, float& height) const override;
+  DrawContext DrawInto(RenderContext* frame) override;
+  void DrawFrame(RenderContext* frame, int flags, int width, int height) override;
 
  private:
   RenderSystem& renderSystem;
+  RenderDebugDraw debugDraw;
+  bool debugDrawEnabled = false;
+  uint32_t debugDrawFlags = 0;
 };

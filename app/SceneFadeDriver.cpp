@@ -4,7 +4,7 @@
 #include "engine/animation/PropertyController.h"
 #include "engine/events/AnimEvents.h"
 #include "engine/resources/TemplateInstancing.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "app/SceneState.h"
 
 #include "app/SceneTemplateSource.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/EntityCamera.h"
 #include "engine/scene/EntityQueries.h"
+#include "engine/stage/EntityCamera.h"
 
 SceneState::SceneState(const char* templateName, SceneTemplateSource* templates)
     : templateName(templateName ? templateName : ""), templates(templates) {}
@@ -55,8 +56,10 @@ void SceneState::DestroyInstance() {
   instance = nullptr;
 }
 
-void SceneState::SetupView(RenderContext* target, int, int width, int height) {
-  SetupCameras(target, width, height, IsOpaque() ? 1 : 2, 10);
+void SceneState::Render(const DrawContext& draw) { Draw(draw.InSlot(1)); }
+
+void SceneState::SetupView(RenderContext* frame, int, int width, int height) {
+  SetupCameras(frame, width, height, IsOpaque() ? 1 : 2, 10);
 }
 
 CEntity* SceneState::GetCamera() {

@@ -23,11 +23,11 @@ class SceneState : public GameState {
   void OnEnter() override;
   // Destroys the instance, then unuploads and unloads the template.
   void OnLeave() override;
-  void Render(RenderContext* target) override { Draw(target, 1); }
+  void Render(const DrawContext& draw) override;
   // An opaque screen (the lowest one drawn) is seen through its camera in slots
   // 1..10; a translucent one above it (popups, pause and end screens) uses its
   // own camera in slots 2..10. Slot 11 is the transition's.
-  void SetupView(RenderContext* target, int flags, int width, int height) override;
+  void SetupView(RenderContext* frame, int flags, int width, int height) override;
   // The first camera of the shown template, or null (a default camera is used).
   CEntity* GetCamera() override;
 

@@ -2,12 +2,13 @@
 
 #include "app/FadeVisualDriver.h"
 #include "app/FrameClock.h"
-#include "app/Game.h"
+#include "app/StateStack.h"
 #include "core/BaseSystem.h"
 #include "core/ConVars.h"
 #include "core/LogSystem.h"
+#include "engine/render/DrawContext.h"
 
-StateTransition::StateTransition(Game& game, FadeVisualDriver* driver) : game(game), driver(driver) {
+StateTransition::StateTransition(StateStack& stack, FadeVisualDriver* driver) : stack(stack), driver(driver) {
   if (driver) {
     visuals[0] = driver->CreateVisual("intro");
     visuals[1] = driver->CreateVisual("black");
@@ -29,7 +30,7 @@ void StateTransition::WaitForBackgroundLoad() { loader.Join(); }
 void StateTransition::AbandonForShutdown() {
   WaitForBackgroundLoad();
   if (phase == kLoadingInBackground && target) target->Unload();
-  if (phase >= kFadeOutStarting) --game.inputLock;
+  if (phase >= kFadeOutStarting) stack.UnlockInput();
   phase = kIdle;
 }
 
@@ -52,7 +53,7 @@ void StateTransition::UseFadeVisual(int index) {
   if (fadeVisual) fadeVisual->AttachTo(&root);
 }
 
-GameState* StateTransition::Top() const { return game.TopState(); }
+GameState* StateTransition::Top() const { return stack.TopState(); }
 
 void StateTransition::Update() {
   // Several phases may pass within one frame; the checks run in this order.
@@ -71,7 +72,8 @@ void StateTransition::Update() {
 }
 
 void StateTransition::StartFadeOut() {
-  if (game.inputLock++ == 0) {
+  stack.LockInput();
+  if (stack.InputLocks() == 1) {
     if (GameState* top = Top()) top->OnPointerCancel(0);
   }
   if (GameState* top = Top()) {
@@ -90,7 +92,7 @@ void StateTransition::FinishFadeOut() {
     } else {
       top->OnLeave();
       leaving = top;
-      game.stateStack.RemoveAt(game.stateStack.Count() - 1);
+      stack.PopState();
     }
   }
   phase = kLoadingStarting;
@@ -145,7 +147,7 @@ void StateTransition::StartFadeIn() {
   if (operation == kPop) {
     if (GameState* top = Top()) top->OnResume();
   } else if (target) {
-    game.stateStack.Append(target);
+    stack.PushState(target);
     target->OnEnter();
   }
   phase = fadeIn && StartFade(2) ? kFadingIn : kFadeInFinished;
@@ -158,7 +160,7 @@ void StateTransition::FinishFadeIn() {
     if (operation == kPop) top->OnResumed();
     else top->OnEntered();
   }
-  --game.inputLock;
+  stack.UnlockInput();
 }
 
 bool StateTransition::StartFade(int marker) {
@@ -189,10 +191,10 @@ int StateTransition::OnEvent(CEntity* source, CEvent* event) {
   return GameState::OnEvent(source, event);
 }
 
-void StateTransition::Render(RenderContext* renderTarget) {
-  if (phase >= kFadeOutStarting) Draw(renderTarget, kFadeSlot);
+void StateTransition::Render(const DrawContext& draw) {
+  if (phase >= kFadeOutStarting) Draw(draw.InSlot(kFadeSlot));
 }
 
-void StateTransition::SetupView(RenderContext* renderTarget, int, int width, int height) {
-  SetupCameras(renderTarget, width, height, kFadeSlot, kFadeSlot);
+void StateTransition::SetupView(RenderContext* frame, int, int width, int height) {
+  SetupCameras(frame, width, height, kFadeSlot, kFadeSlot);
 }

@@ -6,7 +6,7 @@
 #include "app/GameState.h"
 
 class FadeVisualDriver;
-class Game;
+class StateStack;
 
 // Changes the game's state stack: fade out, leave or cover the top state,
 // unload and load (on the background loader when "fs_async" allows), enter or
@@ -37,7 +37,7 @@ class StateTransition : public GameState {
 
   // Makes the fade visuals "intro" (0) and "black" (1) through driver (which may
   // be null: fades then complete at once) and makes visual 0 current.
-  explicit StateTransition(Game& game, FadeVisualDriver* driver = nullptr);
+  explicit StateTransition(StateStack& stack, FadeVisualDriver* driver = nullptr);
   ~StateTransition() override;
 
   bool IsRunning() const { return phase != kIdle; }
@@ -60,9 +60,9 @@ class StateTransition : public GameState {
   BackgroundLoader& Loader() { return loader; }
 
   void Update() override;
-  void Render(RenderContext* target) override;
+  void Render(const DrawContext& draw) override;
   // Slot 11 is seen through a default camera at the origin.
-  void SetupView(RenderContext* target, int flags, int width, int height) override;
+  void SetupView(RenderContext* frame, int flags, int width, int height) override;
   int OnEvent(CEntity* source, CEvent* event) override;
 
  private:
@@ -80,7 +80,7 @@ class StateTransition : public GameState {
   void CheckFadeTimeout(Phase finished);
   GameState* Top() const;
 
-  Game& game;
+  StateStack& stack;
   FadeVisualDriver* driver;
   CEntity* fadeVisual = nullptr;
   Operation operation = kSwitch;

@@ -10,6 +10,7 @@
 
 #include "engine/particles/EntityParticleAttractor.h"
 #include "engine/particles/EntityParticleEmitter.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/ResourceSprite.h"
@@ -33,14 +34,14 @@ class EffectsScene {
     RegisterGameClasses();
     render.InitHeadless();
     ResourceRegistry::Instance().SetRenderSystem(&render);
-    render.CreateContext(context);
+    render.Device().CreateContext(context);
   }
   ~EffectsScene() {
     delete level;
     for (auto& sprite : sprites) sprite->Unupload();
     for (auto& page : pages) page->Unupload();
     ResourceRegistry::Instance().SetRenderSystem(nullptr);
-    render.DestroyContext(context);
+    render.Device().DestroyContext(context);
   }
 
   CResourceSprite* Sprite(int size) {
@@ -108,15 +109,16 @@ class EffectsScene {
 
   // One frame of the effects: update, draw submission, sort and merge, execution.
   void Frame(bool withGrid, bool withEmitters) {
-    render.BeginFrame(context, 1920, 1080);
+    render.Recorder().BeginFrame(context, 1920, 1080);
+    const DrawContext draw{&render, &context, 1};
     if (withGrid) grid->Update(kFrame);
     if (withEmitters)
       for (CEntityParticleEmitter* emitter : emitters) emitter->Update(kFrame);
-    if (withGrid) grid->Draw(Rect(), &render, 1);
+    if (withGrid) grid->Draw(Rect(), draw);
     if (withEmitters)
-      for (CEntityParticleEmitter* emitter : emitters) emitter->Draw(Rect(), &render, 1);
-    render.SortAndMergeSlots(context);
-    render.ExecuteFrame(context, 0, 1920, 1080);
+      for (CEntityParticleEmitter* emitter : emitters) emitter->Draw(Rect(), draw);
+    render.Recorder().SortAndMergeSlots(context);
+    render.Device().ExecuteFrame(context, 0, 1920, 1080);
   }
 
   RenderSystem render;

@@ -4,18 +4,24 @@
 #include <benchmark/benchmark.h>
 
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/EntityRenderable.h"
 #include "engine/scene/RenderList.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/scene/UidPath.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 
 namespace {
 
 // A root with `width` unnamed groups, each holding a chain of `depth` renderables;
 // the last group ends in one named "anchor".
 CEntity* BuildTree(int width, int depth) {
-  RegisterClassesInOrder({CoreClassProviders(), SceneClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(),
+                          StageClassProviders(), ShapeClassProviders()});
   CEntity* root = new CEntity();
   for (int g = 0; g < width; ++g) {
     CEntity* node = new CEntity();
@@ -42,7 +48,7 @@ void BM_RenderPass(benchmark::State& state) {
   const Rect view(-1000, -1000, 1000, 1000);
   for (auto _ : state) {
     RenderList list;
-    root->Render(list, view, nullptr, 1);
+    root->Render(list, view, DrawContext{nullptr, nullptr, 1});
     list.Sort();
     benchmark::DoNotOptimize(list.Count());
   }

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/animation/PropertyController.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "game/GameClasses.h"
 #include "game/flight/EntityPointAttractor.h"
 #include "game/flight/EntityPointBlackHole.h"

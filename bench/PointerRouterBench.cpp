@@ -4,8 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/scene/EntityRenderable.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/ui/EntityButton.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiClasses.h"
@@ -14,7 +18,8 @@ namespace {
 
 // `panels` panels of `buttons` buttons each, every button under its own placed renderable.
 CEntity* BuildMenu(int panels, int buttons) {
-  RegisterClassesInOrder({CoreClassProviders(), SceneClassProviders(), UiClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(),
+                          StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
   CEntity* root = new CEntity();
   for (int p = 0; p < panels; ++p) {
     auto* panel = new CEntityRenderable();

@@ -27,11 +27,11 @@ uint16_t LayerOf(Field field, uint32_t sprite, uint32_t count) {
 }
 
 void FillSprites(RenderSystem& render, RenderContext& context, Field field, uint32_t count) {
-  render.BeginFrame(context, 1920, 1080);
+  render.Recorder().BeginFrame(context, 1920, 1080);
   const uint32_t white = 0xFFFFFFFFu;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t first = 0;
-    VertexSprite* v = render.AllocVertices<VertexSprite>(context, first, 4);
+    VertexSprite* v = render.Recorder().AllocVertices<VertexSprite>(context, first, 4);
     if (!v) return;
     const float x = static_cast<float>(i % 100) * 16.0f - 800.0f;
     const float y = static_cast<float>(i / 100) * 8.0f - 500.0f;
@@ -39,13 +39,13 @@ void FillSprites(RenderSystem& render, RenderContext& context, Field field, uint
     v[1] = {x + 16, y, white, 0.25f, 0.0f};
     v[2] = {x, y + 16, white, 0.0f, 0.25f};
     v[3] = {x + 16, y + 16, white, 0.25f, 0.25f};
-    DrawCommand* c = render.AddCommand(context, 1, nullptr, 0);
-    c->indexBuffer = render.QuadIndexBuffer(1);
+    DrawCommand* c = render.Recorder().AddCommand(context, 1, nullptr, 0);
+    c->indexBuffer = render.Tables().QuadIndexBuffer(1);
     c->vertexBuffer = context.vertexBuffer;
     c->blendMode = kBlendBlended;
     c->texture0 = kAtlasPage;
     c->layer = LayerOf(field, i, count);
-    c->vertexFormat = render.SpriteFormat();
+    c->vertexFormat = render.Tables().SpriteFormat();
     c->firstVertex = first;
     c->primitiveCount = 2;
     c->primitiveKind = kPrimitiveTriangles;
@@ -79,7 +79,7 @@ void BM_SpriteBatch(benchmark::State& state, Field field) {
   RenderSystem render;
   render.InitHeadless();
   RenderContext context;
-  render.CreateContext(context);
+  render.Device().CreateContext(context);
   double fill = 0, sort = 0, merge = 0;
   uint32_t minimum = 0;
   for (auto _ : state) {
@@ -87,13 +87,13 @@ void BM_SpriteBatch(benchmark::State& state, Field field) {
     FillSprites(render, context, field, count);
     fill += Nanoseconds(start);
     start = std::chrono::steady_clock::now();
-    render.SortCommands(context, 1);
+    render.Recorder().SortCommands(context, 1);
     sort += Nanoseconds(start);
     minimum = MinimumDraws(context.slots[1].commands);
     start = std::chrono::steady_clock::now();
-    render.MergeCommands(context, 1);
+    render.Recorder().MergeCommands(context, 1);
     merge += Nanoseconds(start);
-    render.ExecuteFrame(context, 0, 1920, 1080);
+    render.Device().ExecuteFrame(context, 0, 1920, 1080);
   }
   const double perSprite = static_cast<double>(state.iterations()) * count;
   state.counters["fill_ns_per_sprite"] = fill / perSprite;
@@ -102,7 +102,7 @@ void BM_SpriteBatch(benchmark::State& state, Field field) {
   state.counters["draw_calls"] = context.counters.drawCalls;
   state.counters["minimum_draws"] = minimum;
   state.counters["texture_binds"] = context.counters.textureBinds;
-  render.DestroyContext(context);
+  render.Device().DestroyContext(context);
 }
 
 // 13107 sprites fill the 1 MiB vertex stream (80 bytes each).

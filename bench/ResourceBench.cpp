@@ -8,11 +8,15 @@
 
 #include "core/KeyValues.h"
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/TemplateInstancing.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 
 namespace {
 
@@ -31,7 +35,8 @@ void BM_FindThroughVariants(benchmark::State& state) {
 BENCHMARK(BM_FindThroughVariants)->Arg(256)->Arg(4096);
 
 void BM_InstantiateTree(benchmark::State& state) {
-  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
+                          AnimationClassProviders(), StageClassProviders(), ShapeClassProviders()});
   std::string text = "\"0\" = { \"className\" = \"CEntityPlacable\" \"m_uid\" = \"1\" }\n";
   const int entries = static_cast<int>(state.range(0));
   for (int e = 1; e < entries; ++e)

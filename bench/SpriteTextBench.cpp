@@ -5,27 +5,33 @@
 #include <string>
 
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceSprite.h"
 #include "engine/resources/ResourceTexture.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
 #include "engine/sprites/EntitySprite.h"
-#include "engine/sprites/EntitySpriteModifierNoise.h"
+#include "engine/sprites/EntitySpriteModifierPosition.h"
 #include "engine/sprites/EntitySpriteModifierSubdivide.h"
 #include "engine/sprites/SpriteClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/text/TextLayout.h"
 
 namespace {
 
 // A sprite subdivided into size x size cells with a noise modifier, drawn into a headless frame.
 void BM_SubdividedNoiseSprite(benchmark::State& state) {
-  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(),
+  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
+                          AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
                           SpriteClassProviders()});
   RenderSystem render;
   render.InitHeadless();
   RenderContext context;
-  render.CreateContext(context);
+  render.Device().CreateContext(context);
   CResourceTexture page;
   page.m_width = page.m_height = 256;
   CResourceSprite image;
@@ -40,13 +46,13 @@ void BM_SubdividedNoiseSprite(benchmark::State& state) {
   subdivide->AttachTo(sprite);
   (new CEntitySpriteModifierNoise())->AttachTo(sprite);
   for (auto _ : state) {
-    render.BeginFrame(context, 1024, 768);
-    sprite->Draw(Rect(), &render, 1);
+    render.Recorder().BeginFrame(context, 1024, 768);
+    sprite->Draw(Rect(), DrawContext{&render, &context, 1});
     benchmark::DoNotOptimize(context.vertexUsed);
-    render.ExecuteFrame(context, 0, 1024, 768);  // headless: counts and empties the streams
+    render.Device().ExecuteFrame(context, 0, 1024, 768);  // headless: counts and empties the streams
   }
   state.SetItemsProcessed(state.iterations() * (state.range(0) + 1) * (state.range(0) + 1));
-  render.DestroyContext(context);
+  render.Device().DestroyContext(context);
 }
 BENCHMARK(BM_SubdividedNoiseSprite)->Arg(4)->Arg(16)->Arg(64);
 

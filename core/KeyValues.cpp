@@ -183,8 +183,6 @@ void CKeyValues::SetString(const char* text) {
   value.text = copy;
 }
 
-void CKeyValues::SetNull() { ReleaseValue(); }
-
 void CKeyValues::SetObject() {
   if (type == KeyValueType::Object) return;
   if (type == KeyValueType::Array) {

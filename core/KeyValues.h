@@ -79,7 +79,6 @@ class CKeyValues {
   void SetFloat(float number);
   void SetBool(bool flag);
   void SetString(const char* text);  // copies text; none stores ""
-  void SetNull();
   // Makes this node an empty Object or Array (an existing container of that
   // kind keeps its children).
   void SetObject();

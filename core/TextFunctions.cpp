@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 std::string FormatDuration(int seconds) {
   const int days = seconds / 86400, hours = seconds / 3600 % 24, minutes = seconds / 60 % 60;
@@ -51,4 +52,14 @@ std::string FormatRunTime(int milliseconds) {
   else
     snprintf(text, sizeof text, "%d:%02d", seconds, hundredths);
   return text;
+}
+
+std::string KeepNameCharacters(const std::string& text) {
+  static const char kAllowedPunctuation[] = " !#'()+,-./:;=?@[\\]_";
+  std::string kept;
+  for (unsigned char c : text) {
+    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (letterOrDigit || (c != 0 && c < 0x80 && strchr(kAllowedPunctuation, c))) kept += static_cast<char>(c);
+  }
+  return kept;
 }

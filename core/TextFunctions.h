@@ -10,3 +10,7 @@ std::string UrlEncode(const std::string& text);
 void AppendQueryParam(std::string& query, const char* key, const char* value);
 // Milliseconds as "%d:%02d:%02d" (minutes, seconds, hundredths) from one minute on, else "%d:%02d".
 std::string FormatRunTime(int milliseconds);
+// The characters a display name may keep: ASCII letters, digits and
+// " !#'()+,-./:;=?@[\]_". Every other byte goes, so a name read as UTF-8 loses
+// each character outside ASCII whole.
+std::string KeepNameCharacters(const std::string& text);

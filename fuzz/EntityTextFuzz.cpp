@@ -8,10 +8,14 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/PropertyDescriptor.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/scene/EntityDebugProperty.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/SceneClasses.h"
 #include "engine/scene/UidPath.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -29,7 +33,8 @@ CEntity* AddChild(CEntity* parent, uint16_t uid, const char* name, const char* t
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzSilenceLog();
-  RegisterClassesInOrder({CoreClassProviders(), SceneClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(),
+                          StageClassProviders(), ShapeClassProviders()});
   return 0;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceLoaders.h"
@@ -21,6 +23,8 @@
 #include "engine/resources/TemplateInstancing.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/ui/UiClasses.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -56,7 +60,8 @@ void CheckCountsBalanced() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzSilenceLog();
-  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(), UiClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
+                          AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
   dataRoot = (std::filesystem::temp_directory_path() / ("vg_fuzz_template_" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(dataRoot + "/templates");
   atexit([] {

@@ -5,6 +5,7 @@
 #include "core/LogSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceRegistry.h"
+#include "engine/scene/EntityPlacable.h"
 
 const GameServices::ResourceFolder GameServices::kResourceFolders[kResourceFolderCount] = {
     {"textures", {"*.png", "*.jpg", "*.psd", "*.pvr"}, ResourceLoader::kTexture, 0.5f},
@@ -58,9 +59,11 @@ void GameServices::StartResourceRegistry() {
   registry.Start();
 }
 
+void GameServices::EnableDebugDraw() { frameRenderer.EnableDebugDraw(kDebugDrawAxes | kDebugDrawWorldBounds); }
+
 // The game object reaches the frame drawer through Game::SetFrameRenderer.
 void GameServices::StartFrameDrawer() {
-  renderSystem.CreateContext(renderContext);
+  renderSystem.Device().CreateContext(renderContext);
   frameDrawerStarted = true;
 }
 
@@ -80,18 +83,18 @@ void GameServices::AddResourceFoldersAndScan() {
 // The debug text fonts stay loaded and uploaded while the game runs.
 void GameServices::LoadBuiltInFonts() {
   TResourceManager<CResourceFont>* fonts = ResourceRegistry::Instance().Fonts();
-  for (int i = 0; i < 3; ++i) {
-    builtInFonts[i] = fonts ? fonts->FindTyped(kBuiltInFonts[i]) : nullptr;
+  for (uint32_t i = 0; i < DebugPrimitives::kDebugFontCount; ++i) {
+    builtInFonts[i] = fonts ? fonts->FindTyped(DebugPrimitives::kDebugFontNames[i]) : nullptr;
     if (!builtInFonts[i]) {
-      Log(kLogResource, kLogWarning, "Built-in font '%s' not found\n", kBuiltInFonts[i]);
+      Log(kLogResource, kLogWarning, "Built-in font '%s' not found\n", DebugPrimitives::kDebugFontNames[i]);
       continue;
     }
     builtInFonts[i]->Load();
     builtInFonts[i]->Upload();
   }
   debugText.SetRenderSystem(&renderSystem);
-  for (int i = 0; i < 3; ++i) debugText.UseHeldFont(static_cast<uint32_t>(i), builtInFonts[i]);
-  renderSystem.SetDebugTextDrawer(&debugText);
+  for (uint32_t i = 0; i < DebugPrimitives::kDebugFontCount; ++i) debugText.UseHeldFont(i, builtInFonts[i]);
+  renderSystem.Debug().SetDebugTextDrawer(&debugText);
 }
 
 void GameServices::RescanResources(float dt) { resourceFolders.Rescan(dt); }
@@ -102,9 +105,9 @@ void GameServices::ShutdownAfterStates() {
   // In order: the frame drawer, the built-in fonts (Unupload, then Unload), the
   // sound sources still in use, the music source, the sound system, the render
   // system, the resource folders, every resource.
-  if (frameDrawerStarted) renderSystem.DestroyContext(renderContext);
+  if (frameDrawerStarted) renderSystem.Device().DestroyContext(renderContext);
   frameDrawerStarted = false;
-  renderSystem.SetDebugTextDrawer(nullptr);
+  renderSystem.Debug().SetDebugTextDrawer(nullptr);
   debugText.ReleaseFonts();
   for (CResourceFont*& font : builtInFonts) {
     if (!font) continue;

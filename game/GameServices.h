@@ -9,7 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceFolder.h"
 #include "engine/sound/MusicPlayer.h"
-#include "engine/sound/SoundEventPlayback.h"
+#include "game/SoundEventPlayback.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/text/DebugTextRenderer.h"
 
@@ -29,7 +29,6 @@ class GameServices : public LoopServices {
   static constexpr int kResourceFolderCount = 7;
   // The resource folders, their file masks and rescan intervals, in scan order.
   static const ResourceFolder kResourceFolders[kResourceFolderCount];
-  static constexpr const char* kBuiltInFonts[3] = {"debug", "arial", "arial_bold"};
 
   // Starts every service in its order; without a graphics context the render
   // system runs its command path only (headless runs and tests).
@@ -51,10 +50,12 @@ class GameServices : public LoopServices {
 
   // Logs the render counters once per second ("--stats").
   void EnableRenderStats() { renderStatsEnabled = true; }
+  // Draws the entities' axes and world bounds and the shapes' and widgets' areas ("--debug-draw").
+  void EnableDebugDraw();
   RenderSystem& Renderer() { return renderSystem; }
   SoundSystem& Sounds() { return soundSystem; }
   MusicPlayer& Music() { return musicPlayer; }
-  RenderContext& RenderTarget() { return renderContext; }
+  RenderContext& Frame() { return renderContext; }
   FrameRenderer* FrameDrawer() { return frameDrawerStarted ? &frameRenderer : nullptr; }
   // The template resources the screens show, and the transition's fade visuals.
   SceneTemplateSource* Templates() { return &templateSource; }
@@ -80,7 +81,7 @@ class GameServices : public LoopServices {
   ResourceTemplateSource templateSource;
   SceneFadeDriver fadeDriver;
   ResourceFolderList resourceFolders;
-  CResourceFont* builtInFonts[3] = {};
+  CResourceFont* builtInFonts[DebugPrimitives::kDebugFontCount] = {};
   DebugTextRenderer debugText;  // the render system's debug text, over the built-in fonts
   bool hasGraphicsContext = false;
   bool frameDrawerStarted = false;

@@ -35,6 +35,7 @@ int IntroState::OnEvent(CEntity* source, CEvent* event) {
 
 void IntroState::Leave() {
   leavePending = false;
-  if (game.stateStack.Count() <= 1) game.StateSwitch("menu");
+  if (game.StateCount() <= 1)
+    game.StateSwitch("menu");
   else game.StatePop(true, true);
 }

@@ -49,7 +49,7 @@ void VoidglideGame::Init(const char* commandLine) {
   // Resources read their files through the game's file system.
   ResourceRegistry::Instance().SetFileSystem(&fileSystem);
   services.Start(platform.HasGraphicsContext());
-  SetFrameRenderer(services.FrameDrawer(), &services.RenderTarget());
+  SetFrameRenderer(services.FrameDrawer(), &services.Frame());
   // 6. The language tables.
   languageTable.LoadLanguageFiles(fileSystem);
   SetTextLocalizer(&languageTable);  // text entities showing "#" keys look them up here
@@ -57,19 +57,17 @@ void VoidglideGame::Init(const char* commandLine) {
   Game::Init(commandLine);
   g_frameClock.minDt = 0.001f;
   g_frameClock.maxDt = 1.0f / 15.0f;
-  // 9. The analytics client starts here with the stored user id.
-  // 10-11.
-  transition = new StateTransition(*this, services.FadeVisuals());
+  // 10-11. The state transition with its fade visuals.
+  SetTransition(std::make_unique<StateTransition>(*this, services.FadeVisuals()));
   activityStamp = 0;
-  // 12. States. The menus and the gameplay show their templates until their own
-  // behaviour lands.
+  // 12. The states.
   RegisterStates();
   // 13. Sound and music volumes; the music fades in from silence.
   services.Sounds().SetVolume(static_cast<float>(config.GetConfigInt("sounds", 1)));
   services.Music().SetMusicVolume(static_cast<float>(config.GetConfigInt("music", 1)));
   services.Music().SetFade(0.0f, 0.0f, 0.0f);
   StartMenuMusic();
-  // 14-15.
+  // 14-15. The black screen, then the intro or the title page.
   StartFirstState();
   // 16. The achievements layer; on this platform its service is the local one.
   achievements = std::make_unique<AchievementsMgr>(std::make_unique<LocalAchievementsBackend>(fileSystem));
@@ -77,10 +75,10 @@ void VoidglideGame::Init(const char* commandLine) {
   achievements->SetUnlockNotice([this](const char* name) {
     if (gameplay) gameplay->ShowAchievementNotice(name);
   });
-  // 17.
+  // 17. The window appears with the arrow cursor.
   platform.Show();
   platform.SetCursorById(Platform::kArrowCursor);
-  // 18.
+  // 18. The moment the session started.
   startTimeMs = MicrosecondsSince1970() / 1000;
 }
 
@@ -131,7 +129,7 @@ void VoidglideGame::StartFirstState() {
   // An automated run starts its level over the menu, where leaving the level goes.
   const bool automated = automatedRun.level != 0;
   GameState* first = FindState(automated ? "menu" : "black");
-  stateStack.Append(first);
+  PushState(first);
   first->Load();
   first->OnEnter();
   first->OnEntered();
@@ -193,11 +191,11 @@ void VoidglideGame::Shutdown() {
 void VoidglideGame::Update() {
   // Between frames, before the states run: edited data files are reloaded here,
   // except while the background loader's worker reads resources.
-  services.SetResourceRescanSuspended(transition && transition->IsLoading());
+  services.SetResourceRescanSuspended(Transition() && Transition()->IsLoading());
   services.RescanResources(g_frameClock.dt);
   Game::Update();
   // The online services' per-frame work: the game-server client saves the
-  // stores that changed (HTTP, analytics and Steam join here).
+  // stores that changed.
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
   if (achievements) achievements->RunCallbacks();
   PollGamepads();

@@ -7,7 +7,7 @@
 
 #include "core/KeyValues.h"
 #include "core/LogSystem.h"
-#include "online/DisplayNameFilter.h"
+#include "core/TextFunctions.h"
 
 AchievementsMgr* g_achievementsMgr = nullptr;
 
@@ -68,8 +68,7 @@ bool AchievementsMgr::Init() {
   if (!backend || !backend->Connect()) return false;
   playerName = backend->PlayerName();
   if (playerName.size() > kMaxNameBytes) playerName.resize(kMaxNameBytes);
-  Log(kLogNet, kLogInfo, "AchievementsMgr: Player name: %s ()(%s)\n", playerName.c_str(),
-      backend->Country().c_str());
+  Log(kLogNet, kLogInfo, "AchievementsMgr: Player name: %s ()(%s)\n", playerName.c_str(), backend->Country().c_str());
   return true;
 }
 
@@ -99,7 +98,7 @@ const CKeyValues* AchievementsMgr::GetFriendNames() {
   friendNames->ClearChildren();
   if (!EnsureConnected()) return friendNames;
   for (const FriendEntry& entry : backend->Friends())
-    friendNames->SetStringAt(DecimalText(entry.id).c_str(), FilterDisplayName(entry.name.c_str()).c_str());
+    friendNames->SetStringAt(DecimalText(entry.id).c_str(), KeepNameCharacters(entry.name).c_str());
   return friendNames;
 }
 
@@ -152,8 +151,10 @@ void AchievementsMgr::OnStatsReceived(const StatsReceivedAnswer& answer) {
 
 void AchievementsMgr::OnStatsStored(const StatsStoredAnswer& answer) {
   if (!IsThisGame(answer.gameId)) return;
-  if (answer.result == kResultOk) Log(kLogNet, kLogInfo, "AchievementsMgr: Stored stats\n");
-  else Log(kLogNet, kLogWarning, "AchievementsMgr: RequestStats - failed, %d\n", answer.result);
+  if (answer.result == kResultOk)
+    Log(kLogNet, kLogInfo, "AchievementsMgr: Stored stats\n");
+  else
+    Log(kLogNet, kLogWarning, "AchievementsMgr: RequestStats - failed, %d\n", answer.result);
 }
 
 void AchievementsMgr::OnAchievementStored(const AchievementStoredAnswer& answer) {

@@ -32,7 +32,7 @@ class AchievementsMgr : public AchievementsListener {
   const char* GetPlayerName();
   // Appends each friend's id as decimal text; returns the list's count.
   int GetFriendIds(std::vector<std::string>& ids);
-  // Refills and returns the friend names: id text -> name kept by the display-name filter.
+  // Refills and returns the friend names: id text -> name with only the characters a display name keeps.
   const CKeyValues* GetFriendNames();
   // A player's page for decimal id text, or the friends list for none.
   void OpenOverlay(const char* idText);

@@ -107,7 +107,7 @@ void SdlPlatform::CreateGameWindow(const WindowSize* candidates) {
   // 6-7. The driver and its requirements.
   InitGlew();
   CheckRequirements();
-  // 8.
+  // 8. Without a window and its context the game cannot run.
   if (!window || !context) FatalError("Unable to create window (0x%x,0x%x)", window ? 1u : 0u, context ? 1u : 0u);
 }
 

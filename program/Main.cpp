@@ -92,13 +92,13 @@ int main(int argc, char** argv) {
   CreateUserFolders(paths);
   // 5. The reflected classes, in the one registration order (each layer adds its list).
   RegisterGameClasses();
-  // 6.
+  // 6. The platform's first log line.
   Log(kLogPlatform, kLogVerbose, "Platform Linux: Init...\n");
-  // 7.
+  // 7. The file system over the user folders, reading the data folder.
   FileSystem& fileSystem = FileSystem::Instance();
   fileSystem.Init(paths.documentsDir.c_str(), paths.cacheDir.c_str(), paths.tempDir.c_str());
   fileSystem.AddResourcePath(paths.dataDir.c_str());
-  // 8.
+  // 8. What the program runs on.
   LogPlatformDescription(ThisPlatform());
 
   // 9. The platform and the game object.
@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
   platform->SetListener(&listener);
   GameServices services;
   if (options.stats) services.EnableRenderStats();
+  if (options.debugDraw) services.EnableDebugDraw();
   const VoidglideGame::Folders folders{paths.dataDir, paths.outputDir + "log.txt", SecretKeyPath(options, paths)};
   // A run with fixed frame times repeats exactly only when every state enters on the same
   // frame: a switch still loads on the worker, but the frame waits for it.
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
   game->SetAutomatedRun(std::move(automatedRun));
   game->Init(options.gameCommandLine.c_str());
 
-  // 10.
+  // 10. The main loop, writing the last frame as a picture when asked.
   ScreenshotCapture screenshot(options.screenshotPath);
   MainLoopSettings settings;
   settings.maxFrames = options.frames;

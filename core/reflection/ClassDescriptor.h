@@ -71,3 +71,12 @@ class TClassDescriptor final : public ClassDescriptor {
     return descriptor;                                                \
   }                                                                   \
   const char* ClassName::GetClassName() const { return #ClassName; }
+
+// The same for a class that is never instanced by name although it has no pure
+// virtual function: the families that only group their variants.
+#define VG_DEFINE_ABSTRACT_REFLECTED_CLASS(ClassName, declare)                \
+  ClassDescriptor& ClassName::StaticClass() {                                 \
+    static TClassDescriptor<ClassName> descriptor(#ClassName, declare, true); \
+    return descriptor;                                                        \
+  }                                                                           \
+  const char* ClassName::GetClassName() const { return #ClassName; }

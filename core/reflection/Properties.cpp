@@ -168,11 +168,6 @@ PropertyEnum* PropertyEnum::SetLabels(const char* const* labels, uint32_t count)
   return this;
 }
 
-const char* PropertyEnum::GetValueLabel(int32_t value) const {
-  if (value < 0 || static_cast<uint32_t>(value) >= labelCount) return nullptr;
-  return valueLabels[value];
-}
-
 char* PropertyObject::ToString(const CObject* object, char* buffer, size_t size) const {
   const CObject* held = GetObject(object);
   return WriteText(buffer, size, held ? held->GetClassName() : "NULL");

@@ -111,7 +111,6 @@ class PropertyEnum final : public TValueProperty<int32_t> {
   // labels is a static array of count texts naming the values 0..count-1.
   PropertyEnum* SetLabels(const char* const* labels, uint32_t count);
   uint32_t GetLabelCount() const { return labelCount; }
-  const char* GetValueLabel(int32_t value) const;
 
  private:
   const char* const* valueLabels = nullptr;

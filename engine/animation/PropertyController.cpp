@@ -4,7 +4,7 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/animation/PropertyObjectArray.h"
+#include "core/reflection/PropertyObjectArray.h"
 #include "engine/animation/PropertyEvent.h"
 #include "engine/animation/PropertyTrack.h"
 #include "engine/events/AnimEvents.h"
@@ -155,6 +155,6 @@ void CPropertyController::Update(float dt) {
     m_target = false;
     m_paused = true;
   }
-  // 7.
+  // 7. The tracks write their values at the new time.
   ApplyTracks();
 }

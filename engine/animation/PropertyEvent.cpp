@@ -2,7 +2,7 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 #include "engine/scene/PropertyEntity.h"
 
 VG_DEFINE_REFLECTED_CLASS(CPropertyEvent, &CPropertyEvent::Declare)

@@ -80,15 +80,6 @@ void CResourceCurve::SortKeys() {
   keys = std::move(sortedKeys);
 }
 
-bool CResourceCurve::AddKey(float time, const float* values, uint32_t count) {
-  if (count < 1 || count > kMaxValues || (valueCount && count != valueCount) || KeyCount() >= kMaxKeys) return false;
-  valueCount = count;
-  keys.Append(time);
-  for (uint32_t i = 0; i < count; ++i) keys.Append(values[i]);
-  SortKeys();
-  return true;
-}
-
 char* CResourceCurve::Write(char* buffer, size_t size) const {
   if (!size) return buffer;
   size_t used = static_cast<size_t>(snprintf(buffer, size, "%d %d ", static_cast<int>(valueCount),

@@ -32,8 +32,6 @@ class CResourceCurve : public CObject {
   uint32_t KeyCount() const { return valueCount ? keys.Count() / (valueCount + 1) : 0; }
   float KeyTime(uint32_t key) const { return keys[key * (valueCount + 1)]; }
   const float* KeyValues(uint32_t key) const { return &keys[key * (valueCount + 1) + 1]; }
-  // Appends one key (count must equal ValueCount(), or set it on the first key); keeps time order.
-  bool AddKey(float time, const float* values, uint32_t count);
   void Clear();
   bool operator==(const CResourceCurve& other) const;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 
 // The animation events: scenes handle play, stop and set-target; markers, pauses,
 // loop and end notifications are read by property controllers and game states.

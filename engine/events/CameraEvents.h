@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 
 // Camera events can be authored in templates; no entity acts on them, so they
 // bubble to the game state unchanged.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 
 // Enables (m_enable true) or disables a UI entity.
 class CEventEnable : public CEvent {

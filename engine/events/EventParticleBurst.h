@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 
 // Asks a particle emitter to spawn a burst at once.
 class CEventParticleBurst : public CEvent {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/reflection/OwnedText.h"
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 
 // A command for the game (menu actions, level commands): it bubbles to the game state.
 class CEventScript : public CEvent {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 
 // The input events UI entities handle: the touch gestures on an entity.
 class CEventInputBase : public CEvent {

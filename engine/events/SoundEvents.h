@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "engine/events/Event.h"
 #include "engine/resources/ResourceRef.h"
 #include "engine/sound/ResourceSoundBuffer.h"
 #include "engine/sound/ResourceSoundSet.h"
-#include "engine/scene/Event.h"
 
 // The base of the events that play a sound. Every entity plays them itself when it
 // receives them (through the sound seam), so they never bubble.
@@ -18,6 +18,7 @@ class CEventSound : public CEventSoundBase {
   VG_REFLECTED_CLASS(CEventSound)
 
  public:
+  bool PlaysSound() const override { return true; }
   ResourceRef<CResourceSoundBuffer> m_soundBuffer;
   float m_volume = 1.0f;
   int32_t m_channel = 0;
@@ -32,6 +33,7 @@ class CEventSoundSet : public CEventSoundBase {
   VG_REFLECTED_CLASS(CEventSoundSet)
 
  public:
+  bool PlaysSound() const override { return true; }
   ResourceRef<CResourceSoundSet> m_soundSet;
   float m_volume = 1.0f;
   int32_t m_channel = 0;

@@ -6,7 +6,7 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/BlendMode.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/scene/PropertyClamp.h"
 #include "engine/sprites/SpriteMesh.h"
@@ -47,10 +47,9 @@ void CEntityFlare::Start() {
   m_haloNumber = ClampProperty(this, "m_haloNumber", m_haloNumber, INT32_MIN, kMaxElements);
 }
 
-void CEntityFlare::DrawElement(RenderSystem& renderer, RenderContext& context, uint32_t target,
-                               const SpriteImage& image, const Element& element) {
+void CEntityFlare::DrawElement(const DrawContext& context, const SpriteImage& image, const Element& element) {
   uint32_t first = 0;
-  VertexSprite* quad = renderer.AllocVertices<VertexSprite>(context, first, 4);
+  VertexSprite* quad = context.AllocVertices<VertexSprite>(first, 4);
   if (!quad) return;
   const float size = image.scale * element.scale * m_masterScale;
   const float w = static_cast<float>(image.width) * size, h = static_cast<float>(image.height) * size;
@@ -67,20 +66,18 @@ void CEntityFlare::DrawElement(RenderSystem& renderer, RenderContext& context, u
     quad[corner] = {element.position.x + x * c - y * s, element.position.y + x * s + y * c, color, u, v};
   }
   SpriteMeshDraw draw;
-  draw.target = target;
   draw.source = this;
-  draw.indexBuffer = renderer.QuadIndexBuffer(1);
+  draw.indexBuffer = context.Tables().QuadIndexBuffer(1);
   draw.firstVertex = first;
   draw.triangles = 2;
   draw.blendMode = kBlendAlphaAdditive;
   draw.layer = GetLayer();
   draw.secondTexture = true;
-  AddSpriteMesh(renderer, context, image, draw);
+  AddSpriteMesh(context, image, draw);
 }
 
-void CEntityFlare::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
-  if (!context || !(m_masterAlpha > 0.0f)) return;
+void CEntityFlare::Draw(const Rect&, const DrawContext& context) {
+  if (!context.Records() || !(m_masterAlpha > 0.0f)) return;
   const Vector2 position = GetWorldPosition();
   SpriteImage image;
   if (m_flareAlpha > 0.0f && PrepareSpriteDraw(m_flareSprite.Get(), image)) {
@@ -91,7 +88,7 @@ void CEntityFlare::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
     flare.pivot = {-0.5f, -0.5f};
     Multiply(m_masterRGB, m_flareRGB, flare.rgb);
     flare.alpha = m_flareAlpha * m_masterAlpha;
-    DrawElement(*renderer, *context, target, image, flare);
+    DrawElement(context, image, flare);
   }
   if (m_rayAlpha > 0.0f && PrepareSpriteDraw(m_raySprite.Get(), image)) {
     const int32_t rays = std::min(m_rayNumber, kMaxElements);
@@ -103,7 +100,7 @@ void CEntityFlare::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
       ray.pivot = {0.0f, -0.5f};
       Multiply(m_masterRGB, m_rayRGB, ray.rgb);
       ray.alpha = m_rayAlpha * m_masterAlpha;
-      DrawElement(*renderer, *context, target, image, ray);
+      DrawElement(context, image, ray);
     }
   }
   const int32_t halos = std::min(m_haloNumber, kMaxElements);
@@ -123,6 +120,6 @@ void CEntityFlare::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
     const float tint[3] = {haloColor.Evaluate(t, 0), haloColor.Evaluate(t, 1), haloColor.Evaluate(t, 2)};
     Multiply(m_masterRGB, tint, halo.rgb);
     halo.alpha = alpha * m_masterAlpha;
-    DrawElement(*renderer, *context, target, image, halo);
+    DrawElement(context, image, halo);
   }
 }

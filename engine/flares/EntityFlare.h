@@ -7,7 +7,6 @@
 #include "engine/resources/ResourceSprite.h"
 #include "engine/scene/EntityRenderable.h"
 
-struct RenderContext;
 struct SpriteImage;
 
 // A lens flare at the entity's world position: a central glow, a fan of rays
@@ -28,14 +27,14 @@ class CEntityFlare : public CEntityRenderable {
     Vector2 position;
     float rotation = 0.0f;  // degrees
     float scale = 1.0f;
-    Vector2 pivot;          // in units of the quad's size
+    Vector2 pivot;  // in units of the quad's size
     float rgb[3] = {1.0f, 1.0f, 1.0f};
     float alpha = 1.0f;
   };
 
   // Holds the template's ray and halo counts to at most 64.
   void Start() override;
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
 
   float m_masterScale = 1.0f;
   float m_masterRGB[3] = {1.0f, 1.0f, 1.0f};
@@ -62,6 +61,5 @@ class CEntityFlare : public CEntityRenderable {
 
  private:
   static void Declare(ClassDescriptor& descriptor);
-  void DrawElement(RenderSystem& renderer, RenderContext& context, uint32_t target, const SpriteImage& image,
-                   const Element& element);
+  void DrawElement(const DrawContext& context, const SpriteImage& image, const Element& element);
 };

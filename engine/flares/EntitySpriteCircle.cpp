@@ -5,7 +5,7 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/sprites/EntitySpriteModifier.h"
 #include "engine/sprites/SpriteMesh.h"
 
@@ -40,24 +40,22 @@ uint32_t CEntitySpriteCircle::BuildCircle(VertexSprite* vertices) const {
   return count;
 }
 
-void CEntitySpriteCircle::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
+void CEntitySpriteCircle::Draw(const Rect&, const DrawContext& context) {
   SpriteImage image;
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
-  if (!context || !PrepareSpriteDraw(GetSprite(), image) || !(arcFraction > 0.0f)) return;
+  if (!context.Records() || !PrepareSpriteDraw(GetSprite(), image) || !(arcFraction > 0.0f)) return;
   const bool ring = IsRing();
   uint32_t first = 0;
-  VertexSprite* vertices = renderer->AllocVertices<VertexSprite>(*context, first, ring ? 2 * kSegments : kSegments);
+  VertexSprite* vertices = context.AllocVertices<VertexSprite>(first, ring ? 2 * kSegments : kSegments);
   if (!vertices) return;
   const uint32_t count = BuildCircle(vertices);
   ApplySpriteModifiers(*this, vertices, count);
   SpriteMeshDraw draw;
-  draw.target = target;
   draw.source = this;
-  draw.indexBuffer = ring ? renderer->HaloIndexBuffer() : renderer->FanIndexBuffer();
+  draw.indexBuffer = ring ? context.Tables().HaloIndexBuffer() : context.Tables().FanIndexBuffer();
   draw.firstVertex = first;
   draw.triangles = ring ? 2 * kSegments : kSegments - 2;
   draw.blendMode = m_blendMode;
   draw.layer = GetLayer();
   draw.secondTexture = true;
-  AddSpriteMesh(*renderer, *context, image, draw);
+  AddSpriteMesh(context, image, draw);
 }

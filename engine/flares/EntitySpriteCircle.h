@@ -15,7 +15,7 @@ class CEntitySpriteCircle : public CEntitySprite {
  public:
   static constexpr uint32_t kSegments = 16;
 
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
   // The ring's 32 or the disc's 16 vertices in world space; 0 without a drawable sprite.
   uint32_t BuildCircle(VertexSprite* vertices) const;
   bool IsRing() const { return m_innerRadius > 0.0f; }

@@ -6,12 +6,10 @@
 namespace {
 
 constexpr ClassProvider kFlareClasses[] = {
-    {"CEntityFlare", &CEntityFlare::StaticClass},
-    {"CEntitySpriteCircle", &CEntitySpriteCircle::StaticClass},
+    {"CEntityFlare", "CEntityRenderable", &CEntityFlare::StaticClass},
+    {"CEntitySpriteCircle", "CEntitySprite", &CEntitySpriteCircle::StaticClass},
 };
 
 }  // namespace
 
-ClassProviderList FlareClassProviders() {
-  return {kFlareClasses, sizeof(kFlareClasses) / sizeof(kFlareClasses[0])};
-}
+ClassProviderList FlareClassProviders() { return {kFlareClasses, sizeof(kFlareClasses) / sizeof(kFlareClasses[0])}; }

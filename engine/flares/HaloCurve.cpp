@@ -17,11 +17,9 @@ float HaloCurve::Evaluate(float x, uint32_t component) const {
   const float span = k1.time - k0.time;
   if (!(span > 0.0f)) return k1.value[c];
   const float v0 = k0.value[c], v1 = k1.value[c];
-  const float m0 = i == 0 ? v1 - v0
-                          : ((v0 - keys[i - 1].value[c]) + (v1 - v0)) * span / (k1.time - keys[i - 1].time);
-  const float m1 = i + 2 >= keys.size()
-                       ? v1 - v0
-                       : ((v1 - v0) + (keys[i + 2].value[c] - v1)) * span / (keys[i + 2].time - k0.time);
+  const float m0 = i == 0 ? v1 - v0 : ((v0 - keys[i - 1].value[c]) + (v1 - v0)) * span / (k1.time - keys[i - 1].time);
+  const float m1 =
+      i + 2 >= keys.size() ? v1 - v0 : ((v1 - v0) + (keys[i + 2].value[c] - v1)) * span / (keys[i + 2].time - k0.time);
   const float s = (x - k0.time) / span, s2 = s * s, s3 = s2 * s;
   return (2 * s3 - 3 * s2 + 1) * v0 + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * v1 + (s3 - s2) * m1;
 }

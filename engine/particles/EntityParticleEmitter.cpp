@@ -14,7 +14,8 @@
 #include "engine/particles/EntityParticleModifier.h"
 #include "engine/particles/ParticleDrawing.h"
 #include "engine/render/BlendMode.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DebugDrawSink.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/VertexFormat.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/scene/BoundsRect.h"
@@ -31,10 +32,10 @@ constexpr float kDegreesToRadians = kPi / 180.0f;
 const char* const kSpawnTypeLabels[] = {"Normal", "Super"};
 const char* const kSpawnShapeLabels[] = {"Box", "Elipse", "Ring"};
 const char* const kVelocityDirLabels[] = {"Fixed", "Outer"};
-const char* const kColorNames[CEntityParticleEmitter::kOverLifePoints] = {
-    "m_colorOverLife[0]", "m_colorOverLife[1]", "m_colorOverLife[2]", "m_colorOverLife[3]"};
-const char* const kSizeNames[CEntityParticleEmitter::kOverLifePoints] = {
-    "m_sizeOverLife[0]", "m_sizeOverLife[1]", "m_sizeOverLife[2]", "m_sizeOverLife[3]"};
+const char* const kColorNames[CEntityParticleEmitter::kOverLifePoints] = {"m_colorOverLife[0]", "m_colorOverLife[1]",
+                                                                          "m_colorOverLife[2]", "m_colorOverLife[3]"};
+const char* const kSizeNames[CEntityParticleEmitter::kOverLifePoints] = {"m_sizeOverLife[0]", "m_sizeOverLife[1]",
+                                                                         "m_sizeOverLife[2]", "m_sizeOverLife[3]"};
 
 Color Lerp(const Color& a, const Color& b, float f) {
   return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
@@ -299,9 +300,9 @@ void CEntityParticleEmitter::SheetGrid(uint32_t& sets, uint32_t& frames) const {
   }
 }
 
-void CEntityParticleEmitter::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
+void CEntityParticleEmitter::Draw(const Rect&, const DrawContext& draw) {
   const ParticleLook look{m_sprite.Get(), m_blendMode, m_frontToBack, m_localSpace, m_pivot};
-  DrawParticles(*this, *this, look, renderer, target);
+  DrawParticles(*this, *this, look, draw);
 }
 
 Rect CEntityParticleEmitter::GetLocalBounds() const {
@@ -313,22 +314,18 @@ Rect CEntityParticleEmitter::GetWorldBounds() const {
   return ParticleWorldBounds(*this, m_localSpace, GetWorldMatrix());
 }
 
-void CEntityParticleEmitter::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  CEntityRenderable::DebugDraw(renderer, flags);
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
-  if (!context || r_show_particles.intValue == 0 || liveCount == 0) return;
-  VertexDebug* lines = renderer->DebugLines(*context, 2 * liveCount);
-  if (!lines) return;
+void CEntityParticleEmitter::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  CEntityRenderable::DebugDraw(draw, flags);
+  if (!draw.debug || r_show_particles.intValue == 0) return;
   const Matrix3 world = m_localSpace ? GetWorldMatrix() : Matrix3::Identity();
-  const uint32_t color = PackVertexColor(Color(1.0f, 0.8f, 0.2f, 1.0f));
+  constexpr uint32_t kCrossColor = 0xFFFFCC33u;
   for (uint32_t i = 0; i < liveCount; ++i) {
     const Particle& p = particles[i];
     const float half = std::max(p.size / 2.0f, 1.0f);
-    const Vector2 ends[4] = {{-half, 0.0f}, {half, 0.0f}, {0.0f, -half}, {0.0f, half}};
-    for (int k = 0; k < 4; ++k) {
-      const Vector2 at = world.TransformPoint(p.position + ends[k]);
-      lines[4 * i + k] = {at.x, at.y, 0.0f, color};
-    }
+    draw.debug->DebugLine(world.TransformPoint(p.position - Vector2(half, 0.0f)),
+                          world.TransformPoint(p.position + Vector2(half, 0.0f)), kCrossColor);
+    draw.debug->DebugLine(world.TransformPoint(p.position - Vector2(0.0f, half)),
+                          world.TransformPoint(p.position + Vector2(0.0f, half)), kCrossColor);
   }
 }
 

@@ -35,13 +35,13 @@ class CEntityParticleEmitter : public CEntityRenderable {
   // allocates the particles and runs the warm-up.
   void Start() override;
   void Update(float dt) override;
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
   // A burst spawns trunc(m_spawnRate) particles and is not passed on.
   int HandleEvent(CEntity* sender, CEvent* event) override;
   Rect GetLocalBounds() const override;
   Rect GetWorldBounds() const override;
   // With "r_show_particles" set, also a cross over every live particle.
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
   const char* GetDebugClassName(char* buffer, size_t size) const override;
   const char* GetDebugInfo(char* buffer, size_t size) const override;
 

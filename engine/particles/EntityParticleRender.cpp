@@ -20,11 +20,11 @@ void CEntityParticleRender::Declare(ClassDescriptor& d) {
   VG_PROPERTY(d, PropertyVector2, R, m_pivot, nullptr);
 }
 
-void CEntityParticleRender::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
+void CEntityParticleRender::Draw(const Rect&, const DrawContext& draw) {
   const CEntityParticleEmitter* emitter = ObjectCast<CEntityParticleEmitter>(m_parent);
   if (!emitter) return;
   const ParticleLook look{m_sprite.Get(), m_blendMode, m_frontToBack, m_localSpace, m_pivot};
-  DrawParticles(*emitter, *this, look, renderer, target);
+  DrawParticles(*emitter, *this, look, draw);
 }
 
 Rect CEntityParticleRender::GetLocalBounds() const {

@@ -13,7 +13,7 @@ class CEntityParticleRender : public CEntityRenderable {
   VG_REFLECTED_CLASS(CEntityParticleRender)
 
  public:
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
   Rect GetLocalBounds() const override;
   Rect GetWorldBounds() const override;
   const char* GetDebugClassName(char* buffer, size_t size) const override;

@@ -7,15 +7,16 @@
 #include "core/reflection/Properties.h"
 #include "engine/noise/ValueNoise.h"
 #include "engine/particles/EntityParticleEmitter.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DebugDrawSink.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/PropertyClamp.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityParticleVectorField, &CEntityParticleVectorField::Declare)
 
 namespace {
 
-const char* const kNoiseLabels[] = {"Fine", "qfPerlinNoise32", "qfPerlinNoise8", "Value", "DNoiseDerivatives",
-                                    "DNoiseValues"};
+const char* const kNoiseLabels[] = {"Fine",  "qfPerlinNoise32",   "qfPerlinNoise8",
+                                    "Value", "DNoiseDerivatives", "DNoiseValues"};
 constexpr float kMinH = 0.001f;
 // Lattice coordinates are held here before any integer conversion.
 constexpr float kCoordinateLimit = 1.0e7f;
@@ -118,18 +119,17 @@ void CEntityParticleVectorField::ModifyParticles(CEntityParticleEmitter& emitter
   }
 }
 
-void CEntityParticleVectorField::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  CEntityParticleModifier::DebugDraw(renderer, flags);
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
-  if (!context) return;
-  // A square of arrows around the modifier, m_viewSamples per side and cell.
+void CEntityParticleVectorField::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  CEntityParticleModifier::DebugDraw(draw, flags);
+  if (!draw.debug) return;
+  // A square of field lines around the modifier, m_viewSamples per side and cell.
   const int32_t samples = std::clamp(m_viewSamples, 1, 8) * 4;
   const float step = static_cast<float>(std::max(m_spacing, 1)) / static_cast<float>(std::clamp(m_viewSamples, 1, 8));
   const Vector2 center = GetWorldPosition();
-  const Color color(0.4f, 1.0f, 0.6f, 1.0f);
+  constexpr uint32_t kArrowColor = 0xFF66FF99u;
   for (int32_t j = -samples / 2; j < samples / 2; ++j)
     for (int32_t i = -samples / 2; i < samples / 2; ++i) {
       const Vector2 at = center + Vector2(static_cast<float>(i), static_cast<float>(j)) * step;
-      renderer->DebugArrow(*context, at, at + FieldAt(at) * step, step * 0.25f, color, this);
+      draw.debug->DebugLine(at, at + FieldAt(at) * step, kArrowColor);
     }
 }

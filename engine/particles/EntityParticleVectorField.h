@@ -26,7 +26,7 @@ class CEntityParticleVectorField : public CEntityParticleModifier {
   // Advances the offset and the time.
   void Update(float dt) override;
   void ModifyParticles(CEntityParticleEmitter& emitter, float dt) override;
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
 
   // The field at a world point (before m_force).
   Vector2 FieldAt(Vector2 position) const;

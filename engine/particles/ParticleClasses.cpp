@@ -11,16 +11,16 @@
 
 namespace {
 
-// Listed in any order: the class table decides the registration order.
+// Parents before their children: the list is registered in this order.
 constexpr ClassProvider kParticleClasses[] = {
-    {"CEntityParticleModifier", &CEntityParticleModifier::StaticClass},
-    {"CEntityParticleAnimate", &CEntityParticleAnimate::StaticClass},
-    {"CEntityParticleMotion", &CEntityParticleMotion::StaticClass},
-    {"CEntityParticleAttractor", &CEntityParticleAttractor::StaticClass},
-    {"CEntityParticleKill", &CEntityParticleKill::StaticClass},
-    {"CEntityParticleVectorField", &CEntityParticleVectorField::StaticClass},
-    {"CEntityParticleEmitter", &CEntityParticleEmitter::StaticClass},
-    {"CEntityParticleRender", &CEntityParticleRender::StaticClass},
+    {"CEntityParticleModifier", "CEntityPlacable", &CEntityParticleModifier::StaticClass},
+    {"CEntityParticleAnimate", "CEntityParticleModifier", &CEntityParticleAnimate::StaticClass},
+    {"CEntityParticleMotion", "CEntityParticleModifier", &CEntityParticleMotion::StaticClass},
+    {"CEntityParticleAttractor", "CEntityParticleModifier", &CEntityParticleAttractor::StaticClass},
+    {"CEntityParticleKill", "CEntityParticleModifier", &CEntityParticleKill::StaticClass},
+    {"CEntityParticleVectorField", "CEntityParticleModifier", &CEntityParticleVectorField::StaticClass},
+    {"CEntityParticleEmitter", "CEntityRenderable", &CEntityParticleEmitter::StaticClass},
+    {"CEntityParticleRender", "CEntityRenderable", &CEntityParticleRender::StaticClass},
 };
 
 }  // namespace

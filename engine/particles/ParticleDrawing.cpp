@@ -6,7 +6,7 @@
 
 #include "core/ConVars.h"
 #include "engine/particles/EntityParticleEmitter.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/BoundsRect.h"
 #include "engine/sprites/EntitySpriteModifier.h"
 #include "engine/sprites/SpriteMesh.h"
@@ -46,13 +46,12 @@ SheetCell CellOf(uint8_t f, uint32_t sets, uint32_t frames, const SpriteFrame& f
 }  // namespace
 
 void DrawParticles(const CEntityParticleEmitter& emitter, const CEntityRenderable& drawer, const ParticleLook& look,
-                   RenderSystem* renderer, uint32_t target) {
+                   const DrawContext& context) {
   SpriteImage image;
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
   const bool drawable = PrepareSpriteDraw(look.sprite, image);
   const Color inherited = drawer.GetColor();
   const uint32_t count = emitter.LiveCount();
-  if (!context || !drawable || !(inherited.a > 0.0f) || count == 0 || r_draw_particles.intValue == 0) return;
+  if (!context.Records() || !drawable || !(inherited.a > 0.0f) || count == 0 || r_draw_particles.intValue == 0) return;
   const Vector2 offset = look.localSpace ? drawer.GetWorldPosition() : Vector2();
   const float turn = look.localSpace ? drawer.GetWorldRotation() * kDegreesToRadians : 0.0f;
   uint32_t sets = 1, frames = 1;
@@ -60,7 +59,7 @@ void DrawParticles(const CEntityParticleEmitter& emitter, const CEntityRenderabl
   const SpriteFrame frame = FrameOf(image);
   const float aspect = static_cast<float>(image.width) / static_cast<float>(image.height);
   uint32_t first = 0;
-  VertexSprite* vertices = renderer->AllocVertices<VertexSprite>(*context, first, 4 * count);
+  VertexSprite* vertices = context.AllocVertices<VertexSprite>(first, 4 * count);
   if (!vertices) return;
   const float turnCos = std::cos(turn), turnSin = std::sin(turn);
   for (uint32_t n = 0; n < count; ++n) {
@@ -83,16 +82,15 @@ void DrawParticles(const CEntityParticleEmitter& emitter, const CEntityRenderabl
   }
   ApplySpriteModifiers(emitter, vertices, 4 * count);
   SpriteMeshDraw draw;
-  draw.target = target;
   draw.source = &drawer;
-  draw.indexBuffer = renderer->QuadIndexBuffer(1);
+  draw.indexBuffer = context.Tables().QuadIndexBuffer(1);
   draw.firstVertex = first;
   draw.triangles = 2 * count;
   draw.blendMode = look.blendMode;
   draw.layer = drawer.GetLayer();
   const float parallax = drawer.GetParallaxLayer();
-  draw.matrix = parallax != 0.0f ? renderer->AddMatrix(*context, Matrix4::Translation(0.0f, 0.0f, parallax)) : 0;
-  AddSpriteMesh(*renderer, *context, image, draw);
+  draw.matrix = parallax != 0.0f ? context.AddMatrix(Matrix4::Translation(0.0f, 0.0f, parallax)) : 0;
+  AddSpriteMesh(context, image, draw);
 }
 
 Rect ParticleWorldBounds(const CEntityParticleEmitter& emitter, bool localSpace, const Matrix3& world) {

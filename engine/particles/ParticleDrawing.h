@@ -9,7 +9,7 @@
 class CEntityParticleEmitter;
 class CEntityRenderable;
 class CResourceSprite;
-class RenderSystem;
+struct DrawContext;
 
 // How particles are drawn: the emitter's own look, or a render child's.
 struct ParticleLook {
@@ -26,7 +26,7 @@ struct ParticleLook {
 // emitter's enabled sprite modifiers then rewrite the quads. Nothing when
 // "r_draw_particles" is 0, without particles or without a texture.
 void DrawParticles(const CEntityParticleEmitter& emitter, const CEntityRenderable& drawer, const ParticleLook& look,
-                   RenderSystem* renderer, uint32_t target);
+                   const DrawContext& context);
 
 // The box around the emitter's live particles, grown by the largest particle; for
 // local-space particles, the box of its corners through world.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/resources/PropertyArray.h"
-#include "engine/shapes/Polygon.h"
+#include "core/Polygon.h"
+#include "core/reflection/PropertyArray.h"
 
 // Kind 9 over a Polygon member: only the outline's vertices are read and
 // written, each in the "x;y" form; preparation happens when the shape starts.

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "core/LogSystem.h"
+#include "engine/events/Event.h"
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceNames.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Event.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "core/reflection/ClassDescriptor.h"
+#include "core/reflection/PropertyArray.h"
 #include "core/reflection/PropertyDescriptor.h"
-#include "engine/resources/PropertyArray.h"
 #include "engine/resources/ResourceRef.h"
 
 class CResource;

@@ -2,21 +2,21 @@
 
 namespace {
 
-// Listed in any order: the class table decides the registration order. The
+// Parents before children: classes register in this order. The
 // nine-slice sprite is left out on purpose: unregistered, it has no base class
 // to take properties from, so description files set nothing on it.
 constexpr ClassProvider kResourceClasses[] = {
-    {"CResource", &CResource::StaticClass},
-    {"CResourceTemplate", &CResourceTemplate::StaticClass},
-    {"CResourceTexture", &CResourceTexture::StaticClass},
-    {"CResourceSprite", &CResourceSprite::StaticClass},
-    {"CResourceSpriteAnim", &CResourceSpriteAnim::StaticClass},
-    {"CResourceFont", &CResourceFont::StaticClass},
-    {"CResourceSoundBuffer", &CResourceSoundBuffer::StaticClass},
-    {"CResourceSoundBufferStreamed", &CResourceSoundBufferStreamed::StaticClass},
-    {"CResourceSoundSet", &CResourceSoundSet::StaticClass},
-    {"CSoundSetItem", &CSoundSetItem::StaticClass},
-    {"CResourceShape", &CResourceShape::StaticClass},
+    {"CResource", "CObject", &CResource::StaticClass},
+    {"CResourceTemplate", "CResource", &CResourceTemplate::StaticClass},
+    {"CResourceTexture", "CResource", &CResourceTexture::StaticClass},
+    {"CResourceSprite", "CResource", &CResourceSprite::StaticClass},
+    {"CResourceSpriteAnim", "CResource", &CResourceSpriteAnim::StaticClass},
+    {"CResourceFont", "CResource", &CResourceFont::StaticClass},
+    {"CResourceSoundBuffer", "CResource", &CResourceSoundBuffer::StaticClass},
+    {"CResourceSoundBufferStreamed", "CResource", &CResourceSoundBufferStreamed::StaticClass},
+    {"CResourceSoundSet", "CResource", &CResourceSoundSet::StaticClass},
+    {"CSoundSetItem", "CObject", &CSoundSetItem::StaticClass},
+    {"CResourceShape", "CResource", &CResourceShape::StaticClass},
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Polygon.h"
 #include "engine/resources/Resource.h"
-#include "engine/shapes/Polygon.h"
 
 // A polygon outline from a shape description file; its reference calls only count.
 class CResourceShape : public CResource {

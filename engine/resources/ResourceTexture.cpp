@@ -87,16 +87,17 @@ void CResourceTexture::Upload() {
     return;
   }
   if (RenderSystem* renderer = ResourceRegistry::Instance().Renderer())
-    deviceTexture = renderer->CreateTexture(planned.width, planned.height, planned.channels, planned.bitsPerPixel,
-                                            settings.luminance, withPixels ? image.pixels.data() : nullptr,
-                                            static_cast<int>(plan.levels.size()), plan.clampToEdge,
-                                            plan.generateMipMaps, plan.type);
+    deviceTexture = renderer->Device().CreateTexture(
+        planned.width, planned.height, planned.channels, planned.bitsPerPixel, settings.luminance,
+        withPixels ? image.pixels.data() : nullptr, static_cast<int>(plan.levels.size()), plan.clampToEdge,
+        plan.generateMipMaps, plan.type);
   FreePixels();
 }
 
 void CResourceTexture::Unupload() {
   if (!CountUnupload()) return;
-  if (RenderSystem* renderer = ResourceRegistry::Instance().Renderer()) renderer->DestroyTexture(deviceTexture);
+  if (RenderSystem* renderer = ResourceRegistry::Instance().Renderer())
+    renderer->Device().DestroyTexture(deviceTexture);
   deviceTexture = 0;
 }
 

@@ -8,7 +8,7 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/Properties.h"
-#include "engine/resources/PropertyArray.h"
+#include "core/reflection/PropertyArray.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/ResourceTemplate.h"

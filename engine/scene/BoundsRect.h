@@ -14,6 +14,13 @@ inline constexpr Rect kUnitBox(-1.0f, -1.0f, 1.0f, 1.0f);
 
 inline bool IsEmptyRect(const Rect& r) { return r.min.x >= r.max.x || r.min.y >= r.max.y; }
 
+// The one visibility test of a render pass: bounds miss the view when they lie
+// wholly on one side of it; bounds that only touch an edge miss it too.
+inline bool BoundsMissView(const Rect& bounds, const Rect& view) {
+  return bounds.max.x <= view.min.x || bounds.max.y <= view.min.y || bounds.min.x >= view.max.x ||
+         bounds.min.y >= view.max.y;
+}
+
 // The axis-aligned box around the four corners of r mapped by m. An empty r maps to
 // kEverywhereRect (its infinite corners would otherwise turn into NaN under rotation).
 Rect TransformRect(const Rect& r, const Matrix3& m);

@@ -10,10 +10,10 @@
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/MethodDescriptor.h"
 #include "core/reflection/Properties.h"
+#include "engine/events/Event.h"
 #include "engine/scene/BoundsRect.h"
 #include "engine/scene/EntityBounds.h"
 #include "engine/scene/EntityPlacable.h"
-#include "engine/scene/Event.h"
 #include "engine/scene/PropertyEntity.h"
 #include "engine/scene/RenderList.h"
 #include "engine/scene/SceneSeams.h"
@@ -150,25 +150,21 @@ void CEntity::UpdateChildren(float dt) {
 
 void CEntity::Start() {}
 
-void CEntity::Render(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) {
-  const Rect bounds = GetWorldBounds();
-  if (!IsEmptyRect(bounds) && (bounds.max.x <= view.min.x || bounds.max.y <= view.min.y ||
-                               bounds.min.x >= view.max.x || bounds.min.y >= view.max.y))
-    return;
-  RenderChildren(list, view, renderer, target);
+void CEntity::Render(RenderList& list, const Rect& view, const DrawContext& draw) {
+  if (OutsideView(view)) return;
+  RenderChildren(list, view, draw);
 }
 
-void CEntity::DebugDraw(RenderSystem*, uint32_t) {}
-void CEntity::Draw(const Rect&, RenderSystem*, uint16_t) {}
+bool CEntity::OutsideView(const Rect& view) const {
+  const Rect bounds = GetWorldBounds();
+  return !IsEmptyRect(bounds) && BoundsMissView(bounds, view);
+}
+
+void CEntity::DebugDraw(const DrawContext&, uint32_t) {}
+void CEntity::Draw(const Rect&, const DrawContext&) {}
 
 bool CEntity::PlaySoundEvent(CEntity* receiver, CEvent* event) {
-  // The sound event classes are looked up by name: they are registered by the
-  // events module, and an event of any other class is never a sound.
-  const MetaMgr& meta = MetaMgr::Instance();
-  const ClassDescriptor* eventClass = event->GetClassDescriptor();
-  const bool isSound = MetaMgr::IsA(eventClass, meta.FindClass("CEventSound")) ||
-                       MetaMgr::IsA(eventClass, meta.FindClass("CEventSoundSet"));
-  if (!isSound) return false;
+  if (!event->PlaysSound()) return false;
   if (SoundEventPlayer* player = GetSoundEventPlayer()) player->PlaySoundEvent(receiver, event);
   return true;
 }
@@ -207,8 +203,8 @@ Rect CEntity::GetWorldBounds() const {
   return bounds;
 }
 
-void CEntity::RenderChildren(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) {
-  for (CEntity* child = m_firstChild; child; child = child->m_nextSibling) child->Render(list, view, renderer, target);
+void CEntity::RenderChildren(RenderList& list, const Rect& view, const DrawContext& draw) {
+  for (CEntity* child = m_firstChild; child; child = child->m_nextSibling) child->Render(list, view, draw);
 }
 
 const char* CEntity::GetDebugClassName(char* buffer, size_t size) const {

@@ -13,7 +13,7 @@
 
 class CEvent;
 class RenderList;
-class RenderSystem;
+struct DrawContext;
 
 // The scene node. An entity owns its children (a singly linked list in
 // insertion order) and its two texts; it carries a 16-bit uid for references
@@ -56,17 +56,19 @@ class CEntity : public CObject {
   virtual void UpdateChildren(float dt);
   // Called once on a new subtree, parent before children, before it is attached.
   virtual void Start();
-  // Culls by world bounds against view and queues drawable entities into list.
-  virtual void Render(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target);
-  virtual void DebugDraw(RenderSystem* renderer, uint32_t flags);
-  // Draws this entity (not its children) for one render-list entry.
-  virtual void Draw(const Rect& view, RenderSystem* renderer, uint16_t target);
+  // Culls by world bounds against view and queues drawable entities into list,
+  // in draw's slot unless the entity names one of its own.
+  virtual void Render(RenderList& list, const Rect& view, const DrawContext& draw);
+  // Gizmos of this entity (not its children) into draw's debug sink; flags are kDebugDraw*.
+  virtual void DebugDraw(const DrawContext& draw, uint32_t flags);
+  // Draws this entity (not its children) for one render-list entry, into draw's slot.
+  virtual void Draw(const Rect& view, const DrawContext& draw);
   // Plays sound events itself (returning 0) and passes every other event, with the same
   // sender, to the parent; 0 at a root.
   virtual int HandleEvent(CEntity* sender, CEvent* event);
   virtual Rect GetLocalBounds() const;
   virtual Rect GetWorldBounds() const;
-  virtual void RenderChildren(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target);
+  virtual void RenderChildren(RenderList& list, const Rect& view, const DrawContext& draw);
   virtual const char* GetDebugClassName(char* buffer, size_t size) const;
   virtual const char* GetDebugName(char* buffer, size_t size) const;
   virtual const char* GetDebugInfo(char* buffer, size_t size) const;
@@ -90,6 +92,8 @@ class CEntity : public CObject {
   static bool PlaySoundEvent(CEntity* receiver, CEvent* event);
   // Passes an event up to the parent (0 at a root).
   int PassToParent(CEntity* sender, CEvent* event);
+  // Whether the world bounds miss view; a subtree without bounds of its own is never outside.
+  bool OutsideView(const Rect& view) const;
 
  private:
   static void Declare(ClassDescriptor& descriptor);

@@ -5,7 +5,8 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/SceneSeams.h"
+#include "engine/render/DebugDrawSink.h"
+#include "engine/render/DrawContext.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityDebugProperty, &CEntityDebugProperty::Declare)
 
@@ -48,9 +49,8 @@ bool CEntityDebugProperty::FormatText(char* buffer, size_t size) const {
   return true;
 }
 
-void CEntityDebugProperty::Draw(const Rect&, RenderSystem* renderer, uint16_t) {
-  DebugDrawSink* sink = GetDebugDrawSink();
-  if (!sink) return;
+void CEntityDebugProperty::Draw(const Rect&, const DrawContext& draw) {
+  if (!draw.debug) return;
   char text[1024];
-  if (FormatText(text, sizeof text)) sink->DebugText(renderer, GetWorldMatrix(), text);
+  if (FormatText(text, sizeof text)) draw.debug->DebugText(GetWorldMatrix(), text);
 }

@@ -10,7 +10,7 @@ class CEntityDebugProperty : public CEntityRenderable {
 
  public:
   CEntityDebugProperty();
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
 
   // The text Draw prints: the parent's property m_property as text, put into m_format.
   // False when there is no parent, a text is missing, the parent's class has no such

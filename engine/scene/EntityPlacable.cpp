@@ -5,8 +5,9 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
+#include "engine/render/DebugDrawSink.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/BoundsRect.h"
-#include "engine/scene/SceneSeams.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityPlacable, &CEntityPlacable::Declare)
 
@@ -74,10 +75,10 @@ void CEntityPlacable::CollectDebugGizmos(uint32_t flags, GrowableArray<DebugGizm
   }
 }
 
-void CEntityPlacable::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  DebugDrawSink* sink = GetDebugDrawSink();
+void CEntityPlacable::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  DebugDrawSink* sink = draw.debug;
   if (!sink) return;
   GrowableArray<DebugGizmoLine> lines;
   CollectDebugGizmos(flags, lines);
-  for (const DebugGizmoLine& line : lines) sink->DebugLine(renderer, line.from, line.to, line.color);
+  for (const DebugGizmoLine& line : lines) sink->DebugLine(line.from, line.to, line.color);
 }

@@ -27,7 +27,7 @@ class CEntityPlacable : public CEntity {
 
  public:
   Matrix3 GetWorldMatrix() const override;
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
   // A placable has no bounds of its own: the empty Rect, so it is never culled.
   Rect GetLocalBounds() const override;
   Rect GetWorldBounds() const override;

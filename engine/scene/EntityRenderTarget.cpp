@@ -2,6 +2,7 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
+#include "engine/render/DrawContext.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityRenderTarget, &CEntityRenderTarget::Declare)
 
@@ -19,6 +20,6 @@ Rect CEntityRenderTarget::GetLocalBounds() const {
   return Rect(-half.x, -half.y, half.x, half.y);
 }
 
-void CEntityRenderTarget::RenderChildren(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t) {
-  CEntityPlacable::RenderChildren(list, view, renderer, static_cast<uint16_t>(m_renderTargetId));
+void CEntityRenderTarget::RenderChildren(RenderList& list, const Rect& view, const DrawContext& draw) {
+  CEntityPlacable::RenderChildren(list, view, draw.InSlot(static_cast<uint16_t>(m_renderTargetId)));
 }

@@ -12,7 +12,7 @@ class CEntityRenderTarget : public CEntityPlacable {
 
  public:
   Rect GetLocalBounds() const override;
-  void RenderChildren(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void RenderChildren(RenderList& list, const Rect& view, const DrawContext& draw) override;
 
   uint32_t m_renderTargetId = 1;
   bool m_renderTargetUpdate = true;

@@ -4,6 +4,8 @@
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/MethodDescriptor.h"
 #include "core/reflection/Properties.h"
+#include "engine/render/DrawContext.h"
+#include "engine/scene/BoundsRect.h"
 #include "engine/scene/RenderList.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityRenderable, &CEntityRenderable::Declare)
@@ -31,19 +33,17 @@ float CEntityRenderable::GetAlpha() const { return m_parent ? m_parent->GetAlpha
 
 bool CEntityRenderable::IsHiddenIn(const Rect& view) const {
   if (!m_visible) return true;
-  const Rect bounds = GetWorldBounds();
-  return view.min.x >= bounds.max.x || view.min.y >= bounds.max.y || view.max.x <= bounds.min.x ||
-         view.max.y <= bounds.min.y;
+  return BoundsMissView(GetWorldBounds(), view);
 }
 
-void CEntityRenderable::Render(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) {
+void CEntityRenderable::Render(RenderList& list, const Rect& view, const DrawContext& draw) {
   if (IsHiddenIn(view)) return;
-  list.Append(this, target, GetLayer());
-  RenderChildren(list, view, renderer, target);
+  list.Append(this, draw.slot, GetLayer());
+  RenderChildren(list, view, draw);
 }
 
-void CEntityRenderable::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  if (m_visible) CEntityPlacable::DebugDraw(renderer, flags);
+void CEntityRenderable::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  if (m_visible) CEntityPlacable::DebugDraw(draw, flags);
 }
 
 void CEntityRenderable::SetLocalColorArgb(uint32_t argb) { m_color = PropertyColor::FromArgb(argb); }

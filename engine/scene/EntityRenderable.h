@@ -13,11 +13,11 @@ class CEntityRenderable : public CEntityPlacable {
   Color GetColor() const override;
   float GetAlpha() const override;
   // Queues this entity (when visible and inside the view), then its children.
-  void Render(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Render(RenderList& list, const Rect& view, const DrawContext& draw) override;
   // True when the entity is invisible or its world bounds miss the view: it and
   // its subtree are not drawn.
   bool IsHiddenIn(const Rect& view) const;
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
 
   // Sets the colour from 0xAARRGGBB, each channel divided by 255.
   void SetLocalColorArgb(uint32_t argb);

@@ -2,6 +2,6 @@
 
 #include "core/reflection/ClassOrder.h"
 
-// The reflected classes of the scene modules (entity tree, scenes and cameras,
-// events, property animation and shapes), for RegisterClassesInOrder.
+// The reflected classes of the entity tree (entities, placables, renderables, bounds, roots, render targets, debug
+// properties), parents first, for RegisterClassesInOrder.
 ClassProviderList SceneClassProviders();

@@ -5,11 +5,12 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/BoundsRect.h"
-#include "engine/scene/SceneSeams.h"
+#include "engine/render/DebugDrawSink.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyPolygon.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/resources/ResourceShape.h"
+#include "engine/scene/BoundsRect.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityShapeBase, nullptr)
 VG_DEFINE_REFLECTED_CLASS(CEntityShapeRect, &CEntityShapeRect::Declare)
@@ -67,15 +68,15 @@ bool CEntityShapeRect::PointInShape(Vector2 point) const {
   return p.x >= -m_extent.x && p.x <= m_extent.x && p.y >= -m_extent.y && p.y <= m_extent.y;
 }
 
-void CEntityShapeRect::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  CEntityShapeBase::DebugDraw(renderer, flags);
-  DebugDrawSink* sink = GetDebugDrawSink();
+void CEntityShapeRect::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  CEntityShapeBase::DebugDraw(draw, flags);
+  DebugDrawSink* sink = draw.debug;
   if (!sink) return;
   const Matrix3 world = GetWorldMatrix();
   const Vector2 e = m_extent;
   const Vector2 corners[4] = {world.TransformPoint({-e.x, -e.y}), world.TransformPoint({e.x, -e.y}),
                               world.TransformPoint({e.x, e.y}), world.TransformPoint({-e.x, e.y})};
-  sink->DebugFill(renderer, corners, 4, kShapeFillColor);
+  sink->DebugFill(corners, 4, kShapeFillColor);
 }
 
 void CEntityShapeEllipse::Declare(ClassDescriptor& d) {
@@ -90,9 +91,9 @@ bool CEntityShapeEllipse::PointInShape(Vector2 point) const {
   return dx * dx + dy * dy <= 1.0f;
 }
 
-void CEntityShapeEllipse::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  CEntityShapeBase::DebugDraw(renderer, flags);
-  DebugDrawSink* sink = GetDebugDrawSink();
+void CEntityShapeEllipse::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  CEntityShapeBase::DebugDraw(draw, flags);
+  DebugDrawSink* sink = draw.debug;
   if (!sink) return;
   const Matrix3 world = GetWorldMatrix();
   Vector2 rim[kEllipseDebugSegments];
@@ -100,7 +101,7 @@ void CEntityShapeEllipse::DebugDraw(RenderSystem* renderer, uint32_t flags) {
     const float angle = static_cast<float>(i) * (2.0f * std::numbers::pi_v<float> / kEllipseDebugSegments);
     rim[i] = world.TransformPoint({std::cos(angle) * m_radius.x, std::sin(angle) * m_radius.y});
   }
-  sink->DebugFill(renderer, rim, kEllipseDebugSegments, kShapeFillColor);
+  sink->DebugFill(rim, kEllipseDebugSegments, kShapeFillColor);
 }
 
 bool PointInPolygonPieces(const Polygon& polygon, Vector2 point) {
@@ -174,9 +175,9 @@ Rect CEntityShapePolyBase::GetLocalBounds() const {
   return bounds;
 }
 
-void CEntityShapePolyBase::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  CEntityShapeBase::DebugDraw(renderer, flags);
-  DebugDrawSink* sink = GetDebugDrawSink();
+void CEntityShapePolyBase::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  CEntityShapeBase::DebugDraw(draw, flags);
+  DebugDrawSink* sink = draw.debug;
   const Polygon* polygon = GetPolygon();
   if (!sink || !polygon || !(flags & kDebugDrawAxes)) return;
   const Matrix3 world = GetWorldMatrix();
@@ -185,7 +186,7 @@ void CEntityShapePolyBase::DebugDraw(RenderSystem* renderer, uint32_t flags) {
     for (uint32_t i = begin; i < end; ++i) {
       const Vector2 a = polygon->vertices[polygon->indices[i]];
       const Vector2 b = polygon->vertices[polygon->indices[i + 1 < end ? i + 1 : begin]];
-      sink->DebugLine(renderer, world.TransformPoint(a), world.TransformPoint(b), 0xFFFFFF00u);
+      sink->DebugLine(world.TransformPoint(a), world.TransformPoint(b), 0xFFFFFF00u);
     }
   }
 }

@@ -3,9 +3,9 @@
 #include <cfloat>
 #include <cstdint>
 
+#include "core/Polygon.h"
 #include "engine/resources/ResourceRef.h"
 #include "engine/scene/EntityPlacable.h"
-#include "engine/shapes/Polygon.h"
 
 class CResourceShape;
 
@@ -34,7 +34,7 @@ class CEntityShapeRect : public CEntityShapeBase {
 
  public:
   bool PointInShape(Vector2 point) const override;
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
 
   Vector2 m_extent{32.0f, 32.0f};
 
@@ -48,7 +48,7 @@ class CEntityShapeEllipse : public CEntityShapeBase {
 
  public:
   bool PointInShape(Vector2 point) const override;
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
 
   Vector2 m_radius{32.0f, 32.0f};
 
@@ -71,7 +71,7 @@ class CEntityShapePolyBase : public CEntityShapeBase {
   // The box around the vertices; empty without a polygon.
   Rect GetLocalBounds() const override;
   // Outlines of the pieces when flag 0x2 is set.
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
 };
 
 // A polygon given inline by its vertices.

@@ -64,7 +64,9 @@ void MusicPlayer::Shutdown() {
   playlist.clear();
 }
 
-void MusicPlayer::AddTrack(const char* name) { playlist.push_back(std::string("music/") + (name ? name : "") + ".ogg"); }
+void MusicPlayer::AddTrack(const char* name) {
+  playlist.push_back(std::string("music/") + (name ? name : "") + ".ogg");
+}
 
 void MusicPlayer::PlayRandom() {
   StopSource();
@@ -91,9 +93,12 @@ void MusicPlayer::SetFade(float level, float newTarget, float seconds) {
 
 void MusicPlayer::StepFade(float dt) {
   const float step = std::min(dt, SoundSystem::kMaxFadeStep);
-  if (fadeTime <= 0.0f) volume = target;
-  else if (target > volume) volume = std::min(1.0f, volume + step / fadeTime);
-  else if (target < volume) volume = std::max(0.0f, volume - step / fadeTime);
+  if (fadeTime <= 0.0f)
+    volume = target;
+  else if (target > volume)
+    volume = std::min(1.0f, volume + step / fadeTime);
+  else if (target < volume)
+    volume = std::max(0.0f, volume - step / fadeTime);
 }
 
 void MusicPlayer::Update(float dt) {

@@ -72,8 +72,9 @@ uint32_t OggStream::Fill(uint8_t* buffer, uint32_t capacity, bool loop) {
   while (capacity - filled >= frameBytes) {
     int link = 0;
     const uint32_t room = capacity - filled;
-    const long got = ov_read(&decoder, reinterpret_cast<char*>(buffer + filled), room > INT32_MAX ? INT32_MAX : static_cast<int>(room),
-                             0, static_cast<int>(kBytesPerSample), 1, &link);
+    const long got =
+        ov_read(&decoder, reinterpret_cast<char*>(buffer + filled),
+                room > INT32_MAX ? INT32_MAX : static_cast<int>(room), 0, static_cast<int>(kBytesPerSample), 1, &link);
     if (got < 0) break;
     if (got > 0) {
       // A chained stream whose next part changes the layout is not followed.

@@ -2,7 +2,7 @@
 
 #include "core/Random.h"
 #include "core/reflection/Properties.h"
-#include "engine/animation/PropertyObjectArray.h"
+#include "core/reflection/PropertyObjectArray.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/sound/SoundSystem.h"
 

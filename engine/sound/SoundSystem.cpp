@@ -190,9 +190,12 @@ void SoundSystem::Update(float dt) {
     autoRelease.RemoveAt(i);
   }
   const float step = std::min(dt, kMaxFadeStep);
-  if (masterFadeTime <= 0.0f) masterGain = masterTarget;
-  else if (masterTarget > masterGain) masterGain = std::min(1.0f, masterGain + step / masterFadeTime);
-  else if (masterTarget < masterGain) masterGain = std::max(0.0f, masterGain - step / masterFadeTime);
+  if (masterFadeTime <= 0.0f)
+    masterGain = masterTarget;
+  else if (masterTarget > masterGain)
+    masterGain = std::min(1.0f, masterGain + step / masterFadeTime);
+  else if (masterTarget < masterGain)
+    masterGain = std::max(0.0f, masterGain - step / masterFadeTime);
   ApplyMasterGain();
 }
 

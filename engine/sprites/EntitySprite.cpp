@@ -7,7 +7,7 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/BlendMode.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/scene/BoundsRect.h"
@@ -92,35 +92,35 @@ bool CEntitySprite::BuildGrid(VertexSprite* vertices, uint32_t width, uint32_t h
   return true;
 }
 
-void CEntitySprite::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
+void CEntitySprite::Draw(const Rect&, const DrawContext& draw) {
   if (!GetSprite() || GetAlpha() <= 0.0f) return;
   const SpriteImage image = DescribeSprite(GetSprite());
   if (!image.uploaded) Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", image.name);
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
   // A sprite without a page (or with one of unknown size) has nothing to draw.
-  if (!context || !image.Drawable()) return;
+  if (!draw.Records() || !image.Drawable()) return;
   uint32_t width = 1, height = 1;
   GridSize(width, height);
   uint32_t first = 0;
-  VertexSprite* vertices = renderer->AllocVertices<VertexSprite>(*context, first, (width + 1) * (height + 1));
+  VertexSprite* vertices = draw.AllocVertices<VertexSprite>(first, (width + 1) * (height + 1));
   if (!vertices) return;
   BuildGrid(vertices, width, height);
 
-  DrawCommand* command = renderer->AddCommand(*context, target, this, 0);
-  command->indexBuffer = height == 1 && width == 1 ? renderer->QuadIndexBuffer(1) : renderer->GridIndexBuffer(width);
-  command->vertexBuffer = context->vertexBuffer;
+  const RenderTables& tables = draw.Tables();
+  DrawCommand* command = draw.AddCommand(this, 0);
+  command->indexBuffer = height == 1 && width == 1 ? tables.QuadIndexBuffer(1) : tables.GridIndexBuffer(width);
+  command->vertexBuffer = draw.frame->vertexBuffer;
   command->blendMode = static_cast<uint8_t>(m_blendMode & 15);
   command->textureEnvMode = kTexEnvModulate;
   command->texture0 = image.texture;
   command->texture1 = 0;
   command->layer = static_cast<uint16_t>(GetLayer());
-  command->vertexFormat = renderer->SpriteFormat();
+  command->vertexFormat = tables.SpriteFormat();
   command->firstVertex = first;
   command->firstIndex = 0;
   command->primitiveCount = static_cast<uint16_t>(width * height * 2);
   command->primitiveKind = kPrimitiveTriangles;
   const float parallax = GetParallaxLayer();
-  command->matrix = parallax != 0.0f ? renderer->AddMatrix(*context, Matrix4::Translation(0.0f, 0.0f, parallax)) : 0;
+  command->matrix = parallax != 0.0f ? draw.AddMatrix(Matrix4::Translation(0.0f, 0.0f, parallax)) : 0;
 }
 
 const char* CEntitySprite::GetDebugInfo(char* buffer, size_t size) const {
@@ -128,4 +128,4 @@ const char* CEntitySprite::GetDebugInfo(char* buffer, size_t size) const {
   return buffer;
 }
 
-void CEntitySprite::DebugDraw(RenderSystem* renderer, uint32_t flags) { CEntityRenderable::DebugDraw(renderer, flags); }
+void CEntitySprite::DebugDraw(const DrawContext& draw, uint32_t flags) { CEntityRenderable::DebugDraw(draw, flags); }

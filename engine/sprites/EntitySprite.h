@@ -19,10 +19,10 @@ class CEntitySprite : public CEntityRenderable {
   static constexpr uint32_t kMaxGridWidth = 64;
   static constexpr uint32_t kMaxGridHeight = 256;
 
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
   Rect GetLocalBounds() const override;
   const char* GetDebugInfo(char* buffer, size_t size) const override;
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
 
   // Releases the current sprite resource (its upload and load references) and
   // takes references on the new one (none draws nothing).

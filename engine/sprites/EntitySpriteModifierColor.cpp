@@ -2,11 +2,7 @@
 
 #include "core/reflection/ClassDescriptor.h"
 
-ClassDescriptor& CEntitySpriteModifierColor::StaticClass() {
-  static TClassDescriptor<CEntitySpriteModifierColor> descriptor("CEntitySpriteModifierColor", nullptr, true);
-  return descriptor;
-}
-const char* CEntitySpriteModifierColor::GetClassName() const { return "CEntitySpriteModifierColor"; }
+VG_DEFINE_ABSTRACT_REFLECTED_CLASS(CEntitySpriteModifierColor, nullptr)
 
 Color CEntitySpriteModifierColor::Unpack(uint32_t packed) {
   auto channel = [packed](int shift) { return static_cast<float>((packed >> shift) & 0xFFu) / 255.0f; };

@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierCurve.h"
+#include "engine/sprites/EntitySpriteModifierPosition.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierFFD.h"
+#include "engine/sprites/EntitySpriteModifierPosition.h"
 
 #include <algorithm>
 

@@ -1,10 +1,11 @@
-#include "engine/sprites/EntitySpriteModifierGradient.h"
+#include "engine/sprites/EntitySpriteModifierColor.h"
 
 #include <algorithm>
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/SceneSeams.h"
+#include "engine/render/DebugDrawSink.h"
+#include "engine/render/DrawContext.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntitySpriteModifierGradient, &CEntitySpriteModifierGradient::Declare)
 
@@ -28,12 +29,12 @@ void CEntitySpriteModifierGradient::Apply(VertexSprite* vertices, uint32_t count
   }
 }
 
-void CEntitySpriteModifierGradient::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  CEntitySpriteModifierColor::DebugDraw(renderer, flags);
-  DebugDrawSink* sink = GetDebugDrawSink();
+void CEntitySpriteModifierGradient::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  CEntitySpriteModifierColor::DebugDraw(draw, flags);
+  DebugDrawSink* sink = draw.debug;
   if (!sink) return;
   const Matrix3 world = GetWorldMatrix();
   const Vector2 corners[4] = {world.TransformPoint({-1, -1}), world.TransformPoint({1, -1}),
                               world.TransformPoint({1, 1}), world.TransformPoint({-1, 1})};
-  for (int i = 0; i < 4; ++i) sink->DebugLine(renderer, corners[i], corners[(i + 1) % 4], 0xFF008800u);
+  for (int i = 0; i < 4; ++i) sink->DebugLine(corners[i], corners[(i + 1) % 4], 0xFF008800u);
 }

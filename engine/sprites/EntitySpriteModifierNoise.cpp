@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierNoise.h"
+#include "engine/sprites/EntitySpriteModifierPosition.h"
 
 #include <algorithm>
 #include <cmath>

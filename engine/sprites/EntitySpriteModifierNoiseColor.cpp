@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierNoiseColor.h"
+#include "engine/sprites/EntitySpriteModifierColor.h"
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"

@@ -2,8 +2,4 @@
 
 #include "core/reflection/ClassDescriptor.h"
 
-ClassDescriptor& CEntitySpriteModifierPosition::StaticClass() {
-  static TClassDescriptor<CEntitySpriteModifierPosition> descriptor("CEntitySpriteModifierPosition", nullptr, true);
-  return descriptor;
-}
-const char* CEntitySpriteModifierPosition::GetClassName() const { return "CEntitySpriteModifierPosition"; }
+VG_DEFINE_ABSTRACT_REFLECTED_CLASS(CEntitySpriteModifierPosition, nullptr)

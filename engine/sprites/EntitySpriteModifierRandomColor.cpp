@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierRandomColor.h"
+#include "engine/sprites/EntitySpriteModifierColor.h"
 
 #include "core/Random.h"
 #include "core/reflection/ClassDescriptor.h"

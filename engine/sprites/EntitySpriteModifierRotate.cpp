@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierRotate.h"
+#include "engine/sprites/EntitySpriteModifierUVs.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierScroll.h"
+#include "engine/sprites/EntitySpriteModifierUVs.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierSphere2D.h"
+#include "engine/sprites/EntitySpriteModifierUVs.h"
 
 #include <algorithm>
 #include <cmath>

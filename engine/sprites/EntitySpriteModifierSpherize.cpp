@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierSpherize.h"
+#include "engine/sprites/EntitySpriteModifierUVs.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/sprites/EntitySpriteModifierUVTransform.h"
+#include "engine/sprites/EntitySpriteModifierUVs.h"
 
 #include "core/reflection/ClassDescriptor.h"
 #include "engine/scene/BoundsRect.h"

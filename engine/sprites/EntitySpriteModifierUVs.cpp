@@ -2,8 +2,4 @@
 
 #include "core/reflection/ClassDescriptor.h"
 
-ClassDescriptor& CEntitySpriteModifierUVs::StaticClass() {
-  static TClassDescriptor<CEntitySpriteModifierUVs> descriptor("CEntitySpriteModifierUVs", nullptr, true);
-  return descriptor;
-}
-const char* CEntitySpriteModifierUVs::GetClassName() const { return "CEntitySpriteModifierUVs"; }
+VG_DEFINE_ABSTRACT_REFLECTED_CLASS(CEntitySpriteModifierUVs, nullptr)

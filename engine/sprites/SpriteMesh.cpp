@@ -1,7 +1,7 @@
 #include "engine/sprites/SpriteMesh.h"
 
 #include "core/LogSystem.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/TextureEnvMode.h"
 
 SpriteFrame FrameOf(const SpriteImage& image) {
@@ -23,18 +23,17 @@ bool PrepareSpriteDraw(const CResourceSprite* sprite, SpriteImage& image) {
   return image.Drawable();
 }
 
-DrawCommand* AddSpriteMesh(RenderSystem& renderer, RenderContext& context, const SpriteImage& image,
-                           const SpriteMeshDraw& draw) {
-  DrawCommand* command = renderer.AddCommand(context, draw.target, draw.source, 0);
+DrawCommand* AddSpriteMesh(const DrawContext& context, const SpriteImage& image, const SpriteMeshDraw& draw) {
+  DrawCommand* command = context.AddCommand(draw.source, 0);
   const bool second = draw.secondTexture && image.secondTexture != 0;
   command->indexBuffer = draw.indexBuffer;
-  command->vertexBuffer = context.vertexBuffer;
+  command->vertexBuffer = context.frame->vertexBuffer;
   command->blendMode = static_cast<uint8_t>(draw.blendMode & 15);
   command->textureEnvMode = second ? kTexEnvAlphaFromUnit1 : kTexEnvModulate;
   command->texture0 = image.texture;
   command->texture1 = second ? image.secondTexture : 0;
   command->layer = static_cast<uint16_t>(draw.layer);
-  command->vertexFormat = renderer.SpriteFormat();
+  command->vertexFormat = context.Tables().SpriteFormat();
   command->firstVertex = draw.firstVertex;
   command->firstIndex = 0;
   command->primitiveCount = static_cast<uint16_t>(draw.triangles);

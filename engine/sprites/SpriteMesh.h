@@ -6,8 +6,7 @@
 #include "engine/sprites/SpriteImage.h"
 
 class CResourceSprite;
-class RenderSystem;
-struct RenderContext;
+struct DrawContext;
 
 // Shared steps of the entities that draw their own textured geometry from one
 // sprite (grids, rings, flares, particles).
@@ -28,7 +27,6 @@ bool PrepareSpriteDraw(const CResourceSprite* sprite, SpriteImage& image);
 
 // What a textured triangle command needs beyond the sprite.
 struct SpriteMeshDraw {
-  uint32_t target = 1;
   const void* source = nullptr;
   uint32_t indexBuffer = 0;
   uint32_t firstVertex = 0;
@@ -40,6 +38,5 @@ struct SpriteMeshDraw {
 };
 
 // Queues triangles of the frame's vertex stream (20-byte sprite vertices) with
-// image's page. Returns the command.
-DrawCommand* AddSpriteMesh(RenderSystem& renderer, RenderContext& context, const SpriteImage& image,
-                           const SpriteMeshDraw& draw);
+// image's page into the context's slot; call only when the context records. Returns the command.
+DrawCommand* AddSpriteMesh(const DrawContext& context, const SpriteImage& image, const SpriteMeshDraw& draw);

@@ -12,9 +12,6 @@
 // debug text has no alignment argument), at layer 1023 of the given slot.
 class DebugTextRenderer : public DebugTextDrawer {
  public:
-  // Takes references on the debug fonts ("debug", "arial", "arial_bold") the
-  // resource registry's font manager finds; fonts it does not find stay empty.
-  void LoadFonts();
   // Uses font for debug font index, taking references on it; none empties the index.
   void SetFont(uint32_t index, CResourceFont* font);
   // Uses font, which its owner keeps loaded and uploaded, without references of its own.
@@ -22,7 +19,7 @@ class DebugTextRenderer : public DebugTextDrawer {
   // Drops every font reference.
   void ReleaseFonts();
 
-  void DrawDebugText(RenderContext& context, uint32_t font, uint32_t target, float x, float y, uint32_t packedColor,
+  void DrawDebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y, uint32_t packedColor,
                      uint16_t matrix, const char* text) override;
 
   // The render system the text is drawn with (the one this drawer is installed on).
@@ -30,6 +27,6 @@ class DebugTextRenderer : public DebugTextDrawer {
 
  private:
   RenderSystem* renderer = nullptr;
-  ResourceRef<CResourceFont> fonts[RenderSystem::kDebugFontCount];
+  ResourceRef<CResourceFont> fonts[DebugPrimitives::kDebugFontCount];
   GrowableArray<VertexSprite> glyphs;
 };

@@ -6,7 +6,7 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/BlendMode.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/scene/BoundsRect.h"
 #include "engine/text/TextLayout.h"
@@ -54,42 +54,40 @@ uint32_t CEntityText::LayoutGlyphs(const TextFont& font) {
   return TextLayout::Layout(font, DisplayedString(), options, glyphs);
 }
 
-void CEntityText::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
+void CEntityText::Draw(const Rect&, const DrawContext& draw) {
   if (!m_font || GetAlpha() <= 0.0f) return;
   const TextFont font = DescribeFont(m_font.Get());
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
-  if (!font.Usable() || !context) return;
+  if (!font.Usable() || !draw.Records()) return;
   if (!font.uploaded) Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", font.name);
   const uint32_t count = LayoutGlyphs(font);
   if (count == 0) return;
   uint32_t first = 0;
-  VertexSprite* vertices = renderer->AllocVertices<VertexSprite>(*context, first, count * 4);
+  VertexSprite* vertices = draw.AllocVertices<VertexSprite>(first, count * 4);
   if (!vertices) return;
   for (uint32_t i = 0; i < count * 4; ++i) vertices[i] = glyphs[i];
 
-  DrawCommand* command = renderer->AddCommand(*context, target, this, 0);
-  command->indexBuffer = renderer->QuadIndexBuffer(1);
-  command->vertexBuffer = context->vertexBuffer;
+  DrawCommand* command = draw.AddCommand(this, 0);
+  command->indexBuffer = draw.Tables().QuadIndexBuffer(1);
+  command->vertexBuffer = draw.frame->vertexBuffer;
   command->blendMode = static_cast<uint8_t>(m_blendMode & 15);
   command->texture0 = font.texture;
   command->texture1 = font.secondTexture;
   command->textureEnvMode = font.secondTexture ? kTexEnvAlphaFromUnit1 : kTexEnvModulate;
   command->layer = static_cast<uint16_t>(GetLayer());
-  command->vertexFormat = renderer->SpriteFormat();
+  command->vertexFormat = draw.Tables().SpriteFormat();
   command->firstVertex = first;
   command->firstIndex = 0;
   command->primitiveCount = static_cast<uint16_t>(count * 2);
   command->primitiveKind = kPrimitiveTriangles;
-  command->matrix = renderer->AddMatrix(*context, Matrix4::From(GetWorldMatrix()));
+  command->matrix = draw.AddMatrix(Matrix4::From(GetWorldMatrix()));
 }
 
-void CEntityText::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  CEntityRenderable::DebugDraw(renderer, flags);
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
-  if (!context || !m_visible || m_width < 0.0f) return;
+void CEntityText::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  CEntityRenderable::DebugDraw(draw, flags);
+  if (!draw.Records() || !m_visible || m_width < 0.0f) return;
   const Color colors[4] = {kBoxColor, kBoxColor, kBoxColor, kBoxColor};
   const Matrix4 world = Matrix4::From(GetWorldMatrix());
-  renderer->DebugRect(*context, -m_width * 0.5f, m_width * 0.5f, 0.0f, -m_height, colors, &world, this);
+  draw.renderer->Debug().DebugRect(*draw.frame, -m_width * 0.5f, m_width * 0.5f, 0.0f, -m_height, colors, &world, this);
 }
 
 const char* CEntityText::GetDebugInfo(char* buffer, size_t size) const {

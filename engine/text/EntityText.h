@@ -18,10 +18,10 @@ class CEntityText : public CEntityRenderable {
  public:
   CEntityText();
 
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
   // Text is never culled.
   Rect GetLocalBounds() const override;
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
   const char* GetDebugInfo(char* buffer, size_t size) const override;
 
   // The string shown: m_string, or its translation when it starts with "#".

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr ClassProvider kTextClasses[] = {
-    {"CEntityText", &CEntityText::StaticClass},
+    {"CEntityText", "CEntityRenderable", &CEntityText::StaticClass},
 };
 
 }  // namespace

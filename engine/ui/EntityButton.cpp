@@ -6,11 +6,12 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/Event.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventScript.h"
-#include "engine/scene/EntityScene.h"
-#include "engine/scene/SceneSeams.h"
 #include "engine/events/InputEvents.h"
+#include "engine/render/DebugDrawSink.h"
+#include "engine/render/DrawContext.h"
+#include "engine/stage/EntityScene.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityButton, &CEntityButton::Declare)
 
@@ -82,9 +83,9 @@ int CEntityButton::HandleEvent(CEntity* sender, CEvent* event) {
   return CEntityUI::HandleEvent(sender, event);
 }
 
-void CEntityButton::DebugDraw(RenderSystem* renderer, uint32_t flags) {
-  CEntityUI::DebugDraw(renderer, flags);
-  DebugDrawSink* sink = GetDebugDrawSink();
+void CEntityButton::DebugDraw(const DrawContext& draw, uint32_t flags) {
+  CEntityUI::DebugDraw(draw, flags);
+  DebugDrawSink* sink = draw.debug;
   if (!sink) return;
   const Matrix3 world = GetWorldMatrix();
   const float a = static_cast<float>(m_width) / 2.0f;
@@ -96,12 +97,12 @@ void CEntityButton::DebugDraw(RenderSystem* renderer, uint32_t flags) {
       const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
       outline[i] = world.TransformPoint({a * std::cos(t), b * std::sin(t)});
     }
-    sink->DebugFill(renderer, outline, kSegments, kEllipseDebugColor);
+    sink->DebugFill(outline, kSegments, kEllipseDebugColor);
     return;
   }
   const Vector2 corners[4] = {world.TransformPoint({-a, -b}), world.TransformPoint({a, -b}),
                               world.TransformPoint({a, b}), world.TransformPoint({-a, b})};
-  sink->DebugFill(renderer, corners, 4, kRectDebugColor);
+  sink->DebugFill(corners, 4, kRectDebugColor);
 }
 
 const char* CEntityButton::GetDebugInfo(char* buffer, size_t size) const {

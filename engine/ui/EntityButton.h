@@ -15,7 +15,7 @@ class CEntityButton : public CEntityUI {
   // False while the inherited alpha is 0; the point (world) is mapped into local space.
   bool HitTest(Vector2 point) override;
   int HandleEvent(CEntity* sender, CEvent* event) override;
-  void DebugDraw(RenderSystem* renderer, uint32_t flags) override;
+  void DebugDraw(const DrawContext& draw, uint32_t flags) override;
   const char* GetDebugInfo(char* buffer, size_t size) const override;
 
   // The direct child scene with m_id == id (ids <= 0 select nothing), or null.

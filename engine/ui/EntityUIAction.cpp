@@ -2,9 +2,9 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/scene/Event.h"
-#include "engine/scene/PropertyEntity.h"
+#include "engine/events/Event.h"
 #include "engine/events/InputEvents.h"
+#include "engine/scene/PropertyEntity.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityUIAction, &CEntityUIAction::Declare)
 

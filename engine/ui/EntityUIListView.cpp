@@ -6,12 +6,12 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderContext.h"
 #include "engine/scene/BoundsRect.h"
-#include "engine/scene/EntityRenderable.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntitySceneUI.h"
-#include "engine/ui/UiSeams.h"
+#include "engine/scene/EntityRenderable.h"
+#include "engine/stage/EntitySceneUI.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityUIListView, &CEntityUIListView::Declare)
 
@@ -209,14 +209,11 @@ void CEntityUIListView::ClearItems() {
   ScrollBy(0.0f, 0.0f);
 }
 
-void CEntityUIListView::Render(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) {
-  const Rect bounds = GetWorldBounds();
-  if (!IsEmptyRect(bounds) && (bounds.max.x <= view.min.x || bounds.max.y <= view.min.y ||
-                               bounds.min.x >= view.max.x || bounds.min.y >= view.max.y))
-    return;
+void CEntityUIListView::Render(RenderList& list, const Rect& view, const DrawContext& draw) {
+  if (OutsideView(view)) return;
   const bool ownSlot = m_renderTarget > 0 && m_renderTarget < static_cast<int32_t>(RenderContext::kSlotCount);
   if (ownSlot && m_scissors) {
-    if (RenderContext* context = GetActiveRenderContext()) {
+    if (RenderContext* context = draw.frame) {
       const Matrix3 world = GetWorldMatrix();
       const float a = static_cast<float>(m_width) / 2.0f;
       const float b = static_cast<float>(m_height) / 2.0f;
@@ -228,7 +225,7 @@ void CEntityUIListView::Render(RenderList& list, const Rect& view, RenderSystem*
       slot.clipEnabled = 1;
     }
   }
-  RenderChildren(list, view, renderer, ownSlot ? static_cast<uint16_t>(m_renderTarget) : target);
+  RenderChildren(list, view, ownSlot ? draw.InSlot(static_cast<uint16_t>(m_renderTarget)) : draw);
 }
 
 const char* CEntityUIListView::GetDebugInfo(char* buffer, size_t size) const {

@@ -25,7 +25,7 @@ class CEntityUIListView : public CEntityUI {
   void OnTouchEnded(float x, float y) override;
   void OnTouchCancelled() override;
   void Update(float dt) override;
-  void Render(RenderList& list, const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Render(RenderList& list, const Rect& view, const DrawContext& draw) override;
   const char* GetDebugInfo(char* buffer, size_t size) const override;
 
   // Moves the container by the axis component of (dx, dy), clamped to the content.

@@ -7,12 +7,12 @@
 
 namespace {
 
-// Listed in any order: the class table decides the registration order.
+// Parents before children: classes register in this order.
 constexpr ClassProvider kUiClasses[] = {
-    {"CEntityUI", &CEntityUI::StaticClass},
-    {"CEntityUIAction", &CEntityUIAction::StaticClass},
-    {"CEntityButton", &CEntityButton::StaticClass},
-    {"CEntityUIListView", &CEntityUIListView::StaticClass},
+    {"CEntityUI", "CEntity", &CEntityUI::StaticClass},
+    {"CEntityUIAction", "CEntity", &CEntityUIAction::StaticClass},
+    {"CEntityButton", "CEntityUI", &CEntityButton::StaticClass},
+    {"CEntityUIListView", "CEntityUI", &CEntityUIListView::StaticClass},
 };
 
 }  // namespace

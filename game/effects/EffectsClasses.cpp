@@ -6,8 +6,8 @@
 namespace {
 
 constexpr ClassProvider kEffectsClasses[] = {
-    {"CEntityGrid", &CEntityGrid::StaticClass},
-    {"CEntityOrbit", &CEntityOrbit::StaticClass},
+    {"CEntityGrid", "CEntityRenderable", &CEntityGrid::StaticClass},
+    {"CEntityOrbit", "CEntityRenderable", &CEntityOrbit::StaticClass},
 };
 
 }  // namespace

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/FrameClock.h"
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/BlendMode.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/scene/PropertyClamp.h"
 #include "engine/sprites/SpriteMesh.h"
@@ -248,12 +248,11 @@ float CEntityGrid::FadeAt(float distance) const {
   return 1.0f - std::clamp((distance - m_fadeOutRadiusMin) / span, 0.0f, 1.0f);
 }
 
-void CEntityGrid::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
+void CEntityGrid::Draw(const Rect&, const DrawContext& context) {
   SpriteImage image;
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
-  if (!context || !PrepareSpriteDraw(m_sprite.Get(), image) || nodes.empty()) return;
+  if (!context.Records() || !PrepareSpriteDraw(m_sprite.Get(), image) || nodes.empty()) return;
   uint32_t first = 0;
-  VertexSprite* vertices = renderer->AllocVertices<VertexSprite>(*context, first, NodeCount());
+  VertexSprite* vertices = context.AllocVertices<VertexSprite>(first, NodeCount());
   if (!vertices) return;
   const Vector2 spacing = Spacing();
   const Vector2 center = GetWorldPosition();
@@ -271,14 +270,13 @@ void CEntityGrid::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
     }
   }
   SpriteMeshDraw draw;
-  draw.target = target;
   draw.source = this;
-  draw.indexBuffer = renderer->GridIndexBuffer(static_cast<uint32_t>(columns));
+  draw.indexBuffer = context.Tables().GridIndexBuffer(static_cast<uint32_t>(columns));
   draw.firstVertex = first;
   draw.triangles = static_cast<uint32_t>(columns * rows * 2);
   draw.blendMode = m_blendMode;
   draw.layer = GetLayer();
-  AddSpriteMesh(*renderer, *context, image, draw);
+  AddSpriteMesh(context, image, draw);
 }
 
 const char* CEntityGrid::GetDebugInfo(char* buffer, size_t size) const {

@@ -27,7 +27,7 @@ class CEntityGrid : public CEntityRenderable, public SpaceGridTarget {
   void Start() override;
   // Nodes, then the dents of the force points around it, then one step.
   void Update(float dt) override;
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
   const char* GetDebugInfo(char* buffer, size_t size) const override;
 
   // The frame's scale of the step for a raw (unclamped) frame delta: min(delta, 1/60) x 60.
@@ -78,9 +78,7 @@ class CEntityGrid : public CEntityRenderable, public SpaceGridTarget {
 
  private:
   static void Declare(ClassDescriptor& descriptor);
-  uint32_t Index(int32_t column, int32_t row) const {
-    return static_cast<uint32_t>(row * (columns + 1) + column);
-  }
+  uint32_t Index(int32_t column, int32_t row) const { return static_cast<uint32_t>(row * (columns + 1) + column); }
   void InitNode(const Matrix3& world, int32_t column, int32_t row);
   void InitAll();
   // Moves the node block by (dx, dy) cells and initialises the cells that came in.

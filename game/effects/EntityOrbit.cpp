@@ -7,7 +7,7 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/scene/PropertyClamp.h"
 #include "engine/sprites/SpriteMesh.h"
@@ -51,23 +51,21 @@ bool CEntityOrbit::BuildRing(VertexSprite* vertices) const {
   return true;
 }
 
-void CEntityOrbit::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
+void CEntityOrbit::Draw(const Rect&, const DrawContext& context) {
   SpriteImage image;
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
-  if (!context || !PrepareSpriteDraw(m_sprite.Get(), image)) return;
+  if (!context.Records() || !PrepareSpriteDraw(m_sprite.Get(), image)) return;
   const uint32_t n = Segments();
   uint32_t first = 0;
-  VertexSprite* vertices = renderer->AllocVertices<VertexSprite>(*context, first, 2 * (n + 1));
+  VertexSprite* vertices = context.AllocVertices<VertexSprite>(first, 2 * (n + 1));
   if (!vertices || !BuildRing(vertices)) return;
   SpriteMeshDraw draw;
-  draw.target = target;
   draw.source = this;
-  draw.indexBuffer = renderer->StripIndexBuffer();
+  draw.indexBuffer = context.Tables().StripIndexBuffer();
   draw.firstVertex = first;
   draw.triangles = 2 * n;
   draw.blendMode = 3;  // the ring pictures add their light
   draw.layer = GetLayer();
-  AddSpriteMesh(*renderer, *context, image, draw);
+  AddSpriteMesh(context, image, draw);
 }
 
 Rect CEntityOrbit::GetLocalBounds() const {

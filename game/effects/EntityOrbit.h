@@ -19,7 +19,7 @@ class CEntityOrbit : public CEntityRenderable {
 
   // Holds the segment count to what one strip can draw.
   void Start() override;
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
   Rect GetLocalBounds() const override;
   const char* GetDebugInfo(char* buffer, size_t size) const override;
 

@@ -9,7 +9,7 @@
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/BlendMode.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyResource.h"
 #include "game/flight/EntityZoneBase.h"
 #include "game/flight/EntityZoneSwitchable.h"
@@ -180,9 +180,8 @@ void CEntityZoneRenderer::AppendBand(const CEntityZoneBase& zone, const SpriteIm
   AppendZoneBand(polygon.vertices, zone.GetWorldMatrix(), style, mesh.vertices);
 }
 
-void CEntityZoneRenderer::Draw(const Rect&, RenderSystem* renderer, uint16_t target) {
-  RenderContext* context = renderer ? renderer->FrameContext() : nullptr;
-  if (!context || GetAlpha() <= 0.0f) return;
+void CEntityZoneRenderer::Draw(const Rect&, const DrawContext& draw) {
+  if (!draw.Records() || GetAlpha() <= 0.0f) return;
   GrowableArray<CEntityZoneBase*> zones;
   if (CollectZones(zones) == 0) return;
   const bool fills = m_spriteColor.a > 0.0f;
@@ -209,53 +208,51 @@ void CEntityZoneRenderer::Draw(const Rect&, RenderSystem* renderer, uint16_t tar
       if (fills) AppendFill(zone, fillImage, FillOffset(zone, g_frameClock.time), opacity, fill);
       if (bands && kBandVerticesPerOutlineVertex * count <= kMaxRunVertices) AppendBand(zone, bandImage, opacity, band);
     }
-    QueueFill(*renderer, *context, target, fillImage, fill, layer);
-    QueueBand(*renderer, *context, target, bandImage, band, layer + 1);
+    QueueFill(draw, fillImage, fill, layer);
+    QueueBand(draw, bandImage, band, layer + 1);
   }
 }
 
-DrawCommand* CEntityZoneRenderer::QueueMesh(RenderSystem& renderer, RenderContext& context, uint16_t target,
-                                            const SpriteImage& image, const Mesh& mesh, int layer, int32_t blend) {
+DrawCommand* CEntityZoneRenderer::QueueMesh(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh,
+                                            int layer, int32_t blend) {
   uint32_t first = 0;
-  VertexSprite* vertices = renderer.AllocVertices<VertexSprite>(context, first, mesh.vertices.Count());
+  VertexSprite* vertices = draw.AllocVertices<VertexSprite>(first, mesh.vertices.Count());
   if (!vertices) return nullptr;
   memcpy(vertices, mesh.vertices.Data(), mesh.vertices.Count() * sizeof(VertexSprite));
   if (!image.uploaded) Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", image.name);
-  DrawCommand* command = renderer.AddCommand(context, target, this, 0);
-  command->vertexBuffer = context.vertexBuffer;
+  DrawCommand* command = draw.AddCommand(this, 0);
+  command->vertexBuffer = draw.frame->vertexBuffer;
   command->blendMode = static_cast<uint8_t>(blend & 15);
   command->textureEnvMode = kTexEnvModulate;
   command->texture0 = image.Drawable() ? image.texture : 0;
   command->texture1 = 0;
   command->layer = static_cast<uint16_t>(layer);
-  command->vertexFormat = renderer.SpriteFormat();
+  command->vertexFormat = draw.Tables().SpriteFormat();
   command->firstVertex = first;
   command->primitiveKind = kPrimitiveTriangles;
   const float parallax = GetParallaxLayer();
-  command->matrix = parallax != 0.0f ? renderer.AddMatrix(context, Matrix4::Translation(0.0f, 0.0f, parallax)) : 0;
+  command->matrix = parallax != 0.0f ? draw.AddMatrix(Matrix4::Translation(0.0f, 0.0f, parallax)) : 0;
   return command;
 }
 
-void CEntityZoneRenderer::QueueFill(RenderSystem& renderer, RenderContext& context, uint16_t target,
-                                    const SpriteImage& image, const Mesh& mesh, int layer) {
+void CEntityZoneRenderer::QueueFill(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer) {
   if (mesh.indices.Empty()) return;
   uint32_t firstIndex = 0;
-  uint16_t* indices = renderer.AllocIndices(context, firstIndex, mesh.indices.Count());
+  uint16_t* indices = draw.AllocIndices(firstIndex, mesh.indices.Count());
   if (!indices) return;
-  DrawCommand* command = QueueMesh(renderer, context, target, image, mesh, layer, m_blendMode);
+  DrawCommand* command = QueueMesh(draw, image, mesh, layer, m_blendMode);
   if (!command) return;
   memcpy(indices, mesh.indices.Data(), mesh.indices.Count() * sizeof(uint16_t));
-  command->indexBuffer = context.indexBuffer;
+  command->indexBuffer = draw.frame->indexBuffer;
   command->firstIndex = static_cast<uint16_t>(firstIndex);
   command->primitiveCount = static_cast<uint16_t>(mesh.indices.Count() / 3);
 }
 
-void CEntityZoneRenderer::QueueBand(RenderSystem& renderer, RenderContext& context, uint16_t target,
-                                    const SpriteImage& image, const Mesh& mesh, int layer) {
+void CEntityZoneRenderer::QueueBand(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer) {
   if (mesh.vertices.Empty()) return;
-  DrawCommand* command = QueueMesh(renderer, context, target, image, mesh, layer, m_bevelBlendMode);
+  DrawCommand* command = QueueMesh(draw, image, mesh, layer, m_bevelBlendMode);
   if (!command) return;
-  command->indexBuffer = renderer.QuadIndexBuffer(1);
+  command->indexBuffer = draw.Tables().QuadIndexBuffer(1);
   command->firstIndex = 0;
   command->primitiveCount = static_cast<uint16_t>(mesh.vertices.Count() / 4 * 2);
 }

@@ -15,7 +15,7 @@
 class CEntityZoneBase;
 class ClassDescriptor;
 struct DrawCommand;
-struct RenderContext;
+struct DrawContext;
 
 // Draws every zone of one class (exactly that class, not its subclasses) whose
 // m_id equals the renderer's, anywhere in the renderer's tree: a textured fill
@@ -43,7 +43,7 @@ class CEntityZoneRenderer : public CEntityRenderable {
   void Update(float dt) override;
   // Queues the fills and bands of the zones it draws: one command per run of zones
   // that share a layer, for the fills and for the bands.
-  void Draw(const Rect& view, RenderSystem* renderer, uint16_t target) override;
+  void Draw(const Rect& view, const DrawContext& draw) override;
 
   // The zones this renderer draws, in tree order (none for an empty or unknown class name).
   uint32_t CollectZones(GrowableArray<CEntityZoneBase*>& zones);
@@ -93,10 +93,7 @@ class CEntityZoneRenderer : public CEntityRenderable {
  private:
   static void Declare(ClassDescriptor& descriptor);
   // A command over a copy of mesh's vertices in the frame's stream (null when it is full).
-  DrawCommand* QueueMesh(RenderSystem& renderer, RenderContext& context, uint16_t target, const SpriteImage& image,
-                         const Mesh& mesh, int layer, int32_t blend);
-  void QueueFill(RenderSystem& renderer, RenderContext& context, uint16_t target, const SpriteImage& image,
-                 const Mesh& mesh, int layer);
-  void QueueBand(RenderSystem& renderer, RenderContext& context, uint16_t target, const SpriteImage& image,
-                 const Mesh& mesh, int layer);
+  DrawCommand* QueueMesh(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer, int32_t blend);
+  void QueueFill(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer);
+  void QueueBand(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer);
 };

@@ -14,24 +14,24 @@
 
 namespace {
 
-// Listed in any order: the class table decides the registration order.
+// Parents before children: classes register in this order.
 constexpr ClassProvider kFlightClasses[] = {
-    {"CEntityZoneRenderer", &CEntityZoneRenderer::StaticClass},
-    {"CEntityPointBase", &CEntityPointBase::StaticClass},
-    {"CEntityPointAttractor", &CEntityPointAttractor::StaticClass},
-    {"CEntityPointBlackHole", &CEntityPointBlackHole::StaticClass},
-    {"CEntityPointTwirl", &CEntityPointTwirl::StaticClass},
-    {"CEntityZoneBase", &CEntityZoneBase::StaticClass},
-    {"CEntityZoneWall", &CEntityZoneWall::StaticClass},
-    {"CEntityZoneInfo", &CEntityZoneInfo::StaticClass},
-    {"CEntityZoneTrigger", &CEntityZoneTrigger::StaticClass},
-    {"CEntityZoneTarget", &CEntityZoneTarget::StaticClass},
-    {"CEntityZoneSwitchable", &CEntityZoneSwitchable::StaticClass},
-    {"CEntityZoneWind", &CEntityZoneWind::StaticClass},
-    {"CEntityZoneDrag", &CEntityZoneDrag::StaticClass},
-    {"CEntityZoneNoControl", &CEntityZoneNoControl::StaticClass},
-    {"CEntityZoneNoWarp", &CEntityZoneNoWarp::StaticClass},
-    {"CEntityZoneNoVis", &CEntityZoneNoVis::StaticClass},
+    {"CEntityZoneRenderer", "CEntityRenderable", &CEntityZoneRenderer::StaticClass},
+    {"CEntityPointBase", "CEntityPlacable", &CEntityPointBase::StaticClass},
+    {"CEntityPointAttractor", "CEntityPointBase", &CEntityPointAttractor::StaticClass},
+    {"CEntityPointBlackHole", "CEntityPointBase", &CEntityPointBlackHole::StaticClass},
+    {"CEntityPointTwirl", "CEntityPointBase", &CEntityPointTwirl::StaticClass},
+    {"CEntityZoneBase", "CEntityShapePoly", &CEntityZoneBase::StaticClass},
+    {"CEntityZoneWall", "CEntityZoneBase", &CEntityZoneWall::StaticClass},
+    {"CEntityZoneInfo", "CEntityZoneBase", &CEntityZoneInfo::StaticClass},
+    {"CEntityZoneTrigger", "CEntityZoneInfo", &CEntityZoneTrigger::StaticClass},
+    {"CEntityZoneTarget", "CEntityZoneTrigger", &CEntityZoneTarget::StaticClass},
+    {"CEntityZoneSwitchable", "CEntityZoneBase", &CEntityZoneSwitchable::StaticClass},
+    {"CEntityZoneWind", "CEntityZoneSwitchable", &CEntityZoneWind::StaticClass},
+    {"CEntityZoneDrag", "CEntityZoneSwitchable", &CEntityZoneDrag::StaticClass},
+    {"CEntityZoneNoControl", "CEntityZoneSwitchable", &CEntityZoneNoControl::StaticClass},
+    {"CEntityZoneNoWarp", "CEntityZoneSwitchable", &CEntityZoneNoWarp::StaticClass},
+    {"CEntityZoneNoVis", "CEntityZoneSwitchable", &CEntityZoneNoVis::StaticClass},
 };
 
 }  // namespace

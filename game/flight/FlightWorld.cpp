@@ -7,7 +7,7 @@
 #include "core/LogSystem.h"
 #include "engine/animation/PropertyController.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "game/flight/AnimTarget.h"
 #include "game/flight/EntityZoneNoWarp.h"
 #include "game/flight/EntityZoneTarget.h"

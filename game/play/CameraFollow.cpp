@@ -1,7 +1,6 @@
 #include "game/play/CameraFollow.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -24,7 +23,7 @@ void CameraFollow::Reset() {
 
 void CameraFollow::Step(Vector2 craftPosition, Vector2 craftVelocity, float dt) {
   // 1-3. Look ahead along the velocity, shortened to the limit.
-  const float speed = std::sqrt(craftVelocity.x * craftVelocity.x + craftVelocity.y * craftVelocity.y);
+  const float speed = craftVelocity.Length();
   Vector2 ahead = craftVelocity;
   if (speed > kLookAheadLimit) {
     ahead = {craftVelocity.x / speed * kLookAheadLimit, craftVelocity.y / speed * kLookAheadLimit};

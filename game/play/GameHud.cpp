@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/TextFunctions.h"
 #include "engine/animation/PropertyController.h"
-#include "engine/scene/EntityCamera.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/flight/AnimTarget.h"
-#include "game/play/RunTimeText.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "game/play/GameplayState.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -16,12 +15,13 @@
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/ResourceTemplate.h"
-#include "engine/scene/EntityCamera.h"
-#include "engine/scene/EntityParallax.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/EntityParallax.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/effects/EntityGrid.h"
 #include "game/flight/AnimTarget.h"
@@ -64,18 +64,13 @@ bool TemplateExists(const char* name) {
   return templates && templates->FindTyped(name);
 }
 
-float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
 }  // namespace
 
 const char* RunOutcomeName(RunOutcome::Kind kind) {
   switch (kind) {
-    case RunOutcome::kSucceeded:
-      return "succeeded";
-    case RunOutcome::kFailed:
-      return "failed";
-    case RunOutcome::kRestarted:
-      return "restarted";
+    case RunOutcome::kSucceeded: return "succeeded";
+    case RunOutcome::kFailed: return "failed";
+    case RunOutcome::kRestarted: return "restarted";
   }
   return "";
 }
@@ -104,8 +99,10 @@ void GameplayState::Load() {
     char own[32], world[32];
     snprintf(own, sizeof(own), "level_%04d_bg", level);
     snprintf(world, sizeof(world), "level_%04d_bg", level / 100 * 100);
-    if (TemplateExists(own)) backgroundTemplate = own;
-    else if (TemplateExists(world)) backgroundTemplate = world;
+    if (TemplateExists(own))
+      backgroundTemplate = own;
+    else if (TemplateExists(world))
+      backgroundTemplate = world;
     if (!backgroundTemplate.empty()) loadedTemplates.push_back(backgroundTemplate);
   }
   for (const char* name : kSharedTemplates) loadedTemplates.push_back(name);
@@ -180,14 +177,11 @@ void GameplayState::OnResumed() {
 
 CEntity* GameplayState::GetCamera() { return camera; }
 
-void GameplayState::SetupView(RenderContext* target, int /*flags*/, int width, int height) {
-  SetupCameras(target, width, height, 1, 10);
-  // The camera's own scale makes the level's zoom; the fit's zoom keeps its size.
-  if (camera) {
-    const float zoom = camera->GetZoom();
-    halfVisible = {static_cast<float>(camera->m_width) * zoom / 2.0f, static_cast<float>(camera->m_height) * zoom / 2.0f};
-  }
+void GameplayState::SetupView(RenderContext* frame, int /*flags*/, int width, int height) {
+  SetupCameras(frame, width, height, 1, 10);
 }
+
+void GameplayState::Render(const DrawContext& draw) { Draw(draw.InSlot(1)); }
 
 void GameplayState::CreateCamera() {
   camera = new CEntityCamera();
@@ -388,7 +382,7 @@ void GameplayState::StepRun(float dt) {
   flight.FlightStep(ReadInputFrame(), dt);
   if (timerRunning) recording.AddSample(runTime, flight.Body().GetPosition().x, flight.Body().GetPosition().y);
   ghosts.Update(runTime, flight.Body().GetPosition());
-  if (EarnsSpeedAchievement(Length(flight.Body().GetVelocity()))) UnlockAchievement("speed");
+  if (EarnsSpeedAchievement(flight.Body().GetVelocity().Length())) UnlockAchievement("speed");
   if (flight.WallHit()) {
     Fail();
   } else if (targetReached) {
@@ -435,7 +429,7 @@ bool GameplayState::CraftNearBlackHole() const {
   const Vector2 craft = flight.Body().GetPosition();
   for (CEntity* hole : holes) {
     const Vector2 d = hole->GetWorldPosition() - craft;
-    if (d.Dot(d) < kBlackHoleAchievementRange * kBlackHoleAchievementRange) return true;
+    if (d.LengthSquared() < kBlackHoleAchievementRange * kBlackHoleAchievementRange) return true;
   }
   return false;
 }
@@ -527,10 +521,8 @@ void GameplayState::PushScreen(const char* name) {
 
 // ---- input
 
-Vector2 GameplayState::ViewToWorld(Vector2 view) const {
-  if (!camera) return view;
-  return (Matrix3::Scale(halfVisible) * camera->GetWorldMatrix()).TransformPoint(view);
-}
+// The camera's view of the last frame, which is where the camera still stands.
+Vector2 GameplayState::ViewToWorld(Vector2 view) const { return pointerRouter.ViewToUi().TransformPoint(view); }
 
 void GameplayState::HandleFlightPointer(PointerEventType type, float viewX, float viewY) {
   lastPointerView = {viewX, viewY};
@@ -563,9 +555,12 @@ void GameplayState::OnPointerCancel(int pointerId) {
 
 void GameplayState::OnKeyDown(int keyCode) {
   // Escape pauses; a level that could not start is left instead.
-  if (keyCode == kKeyEscape && flight.Running()) ExecuteCommand("pause", nullptr);
-  else if (keyCode == kKeyEscape) LeaveLevel();
-  else if (keyCode == 'R' && runInProgress) Restart();
+  if (keyCode == kKeyEscape && flight.Running())
+    ExecuteCommand("pause", nullptr);
+  else if (keyCode == kKeyEscape)
+    LeaveLevel();
+  else if (keyCode == 'R' && runInProgress)
+    Restart();
 }
 
 FlightInputFrame GameplayState::ReadInputFrame() const {
@@ -584,8 +579,10 @@ void GameplayState::HandleGamepadShortcuts() {
   const GamepadState& pad = Pad();
   if (!pad.connected || game.TopState() != this || game.TransitionRunning()) return;
   if (!pad.start && !pad.back) return;
-  if (pad.start) ExecuteCommand("pause", nullptr);
-  else LeaveLevel();
+  if (pad.start)
+    ExecuteCommand("pause", nullptr);
+  else
+    LeaveLevel();
   // The screen change must not count as one long frame.
   MeasureFrameLap();
 }
@@ -599,15 +596,9 @@ void GameplayState::ApplyScriptEvent(const InputScriptEvent& event) {
   const int width = static_cast<int>(game.viewWidth);
   const int height = static_cast<int>(game.viewHeight);
   switch (event.kind) {
-    case InputScriptEvent::kPointerDown:
-      game.PointerDown(0, event.x, event.y, width, height);
-      break;
-    case InputScriptEvent::kPointerMove:
-      game.PointerMove(0, event.x, event.y, width, height);
-      break;
-    case InputScriptEvent::kPointerUp:
-      game.PointerUp(0, event.x, event.y, width, height);
-      break;
+    case InputScriptEvent::kPointerDown: game.PointerDown(0, event.x, event.y, width, height); break;
+    case InputScriptEvent::kPointerMove: game.PointerMove(0, event.x, event.y, width, height); break;
+    case InputScriptEvent::kPointerUp: game.PointerUp(0, event.x, event.y, width, height); break;
     case InputScriptEvent::kPadConnect:
       padScripted = true;
       scriptedPad.connected = true;
@@ -621,12 +612,8 @@ void GameplayState::ApplyScriptEvent(const InputScriptEvent& event) {
       (event.stick == 1 ? scriptedPad.leftStickX : scriptedPad.rightStickX) = event.x;
       (event.stick == 1 ? scriptedPad.leftStickY : scriptedPad.rightStickY) = event.y;
       break;
-    case InputScriptEvent::kKeyDown:
-      game.KeyDown(event.keyCode);
-      break;
-    case InputScriptEvent::kKeyUp:
-      game.KeyUp(event.keyCode);
-      break;
+    case InputScriptEvent::kKeyDown: game.KeyDown(event.keyCode); break;
+    case InputScriptEvent::kKeyUp: game.KeyUp(event.keyCode); break;
   }
 }
 
@@ -640,15 +627,17 @@ void GameplayState::StepCamera(float dt) {
     camera->SetScale({cameraFollow.Scale(), cameraFollow.Scale()});
   }
   // Covered by a screen, the HUD stands still but a notice plays to its end.
-  if (hudActive) camera->Update(dt);
-  else if (notices) notices->Update(dt);
+  if (hudActive)
+    camera->Update(dt);
+  else if (notices)
+    notices->Update(dt);
 }
 
 void GameplayState::ShowHud() {
   HudReading reading;
   reading.runTime = runTime;
   if (CEntity* craft = flight.Craft()) reading.craftPosition = craft->GetWorldPosition();
-  reading.craftSpeed = Length(flight.Body().GetVelocity());
+  reading.craftSpeed = flight.Body().GetVelocity().Length();
   reading.warningTarget = flight.WarningTarget();
   reading.replayMode = replayMode;
   reading.bestTime = LevelStats(server.UserStore()).Get(level, "best_time");

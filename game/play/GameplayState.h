@@ -70,7 +70,7 @@ class GameplayState : public GameState {
   void OnResumed() override;
   void Update() override;
   void SetupView(RenderContext* target, int flags, int width, int height) override;
-  void Render(RenderContext* target) override { Draw(target, 1); }
+  void Render(const DrawContext& draw) override;
   CEntity* GetCamera() override;
   int OnEvent(CEntity* source, CEvent* event) override;
   int OnCommand(CEntity* source, CEvent* event) override;
@@ -174,7 +174,6 @@ class GameplayState : public GameState {
   CEntityGrid* grid = nullptr;  // under "main", or none
   CEntityCamera* camera = nullptr;
   CEntity* notices = nullptr;  // holder of the achievement notices, under the camera's top-centre anchor
-  Vector2 halfVisible{512.0f, 384.0f};  // half the visible world area at camera scale 1
 
   bool hudActive = false;
   bool timerRunning = false;

@@ -117,9 +117,12 @@ bool ParseInputScript(const std::string& text, InputScript& script, int& errorLi
     if (words.empty()) continue;
     InputScriptEvent event;
     bool parsed = false;
-    if (words.size() < 2) Refuse(error, "an event needs a frame number and a device");
-    else if (!ParseFrame(words[0], event.frame)) Refuse(error, "'" + words[0] + "' is no frame number");
-    else parsed = ParseEvent(words, event, error);
+    if (words.size() < 2)
+      Refuse(error, "an event needs a frame number and a device");
+    else if (!ParseFrame(words[0], event.frame))
+      Refuse(error, "'" + words[0] + "' is no frame number");
+    else
+      parsed = ParseEvent(words, event, error);
     if (parsed && !script.events.empty() && event.frame < script.events.back().frame) {
       parsed = false;
       error = "frame " + words[0] + " comes after frame " + std::to_string(script.events.back().frame);

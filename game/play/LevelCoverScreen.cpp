@@ -30,9 +30,12 @@ int LevelCoverScreen::OnCommand(CEntity* /*source*/, CEvent* event) {
 }
 
 void LevelCoverScreen::OnKeyDown(int keyCode) {
-  if (keyCode == kKeyEscape) Leave(escapeResult.c_str());
-  else if (keyCode == kKeyEnter || keyCode == kKeySpace) Leave(confirmResult.c_str());
-  else if (keyCode == 'R') Leave("restart");
+  if (keyCode == kKeyEscape)
+    Leave(escapeResult.c_str());
+  else if (keyCode == kKeyEnter || keyCode == kKeySpace)
+    Leave(confirmResult.c_str());
+  else if (keyCode == 'R')
+    Leave("restart");
 }
 
 void LevelCoverScreen::Leave(const char* result) {

@@ -4,16 +4,21 @@
 
 #include "app/FrameClock.h"
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
 #include "engine/animation/PropertyController.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/events/EventClasses.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/EntityScene.h"
+#include "engine/stage/StageClasses.h"
 
 namespace {
 
 class GameStateRemovalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), SceneClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), EventClassProviders(), SceneClassProviders(),
+                            AnimationClassProviders(), StageClassProviders(), ShapeClassProviders()});
     g_frameClock.dt = 1.0f / 60.0f;
   }
   CEntityScene* Scene(CEntity* parent, bool withTimeline) {

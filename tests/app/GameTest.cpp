@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ class RecordingState : public GameState {
       : name(std::move(name)), calls(calls), opaque(opaque), updateCovered(updateCovered) {}
 
   void Update() override { Record("Update"); }
-  void Render(RenderContext*) override { Record("Render"); }
+  void Render(const DrawContext&) override { Record("Render"); }
   void SetupView(RenderContext*, int, int, int) override { Record("SetupView"); }
   void Load() override { Record("Load"); }
   void Unload() override { Record("Unload"); }
@@ -65,14 +67,13 @@ class RecordingState : public GameState {
 // Letterboxes a 1600x900 viewport into whatever window it is given.
 class FixedViewportRenderer : public FrameRenderer {
  public:
-  void PrepareRenderTarget(RenderContext*) override {}
-  void ResetRenderTarget(RenderContext*, int, int) override {}
+  void PrepareFrame(RenderContext*) override {}
+  void ResetFrame(RenderContext*, int, int) override {}
   void SortAndMergeSlots(RenderContext*) override {}
   void GetViewportSize(const RenderContext*, float& width, float& height) const override {
     width = 1600.0f;
     height = 900.0f;
   }
-  void DrawEntityTree(CEntity*, RenderContext*, int) override {}
   void DrawFrame(RenderContext*, int, int, int) override {}
 };
 
@@ -80,7 +81,7 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Init("");
-    game.transition = new StateTransition(game);
+    game.SetTransition(std::make_unique<StateTransition>(game));
     g_game = &game;
   }
   void TearDown() override { g_game = nullptr; }
@@ -115,7 +116,7 @@ TEST_F(GameTest, RegistryIsSortedAndFound) {
 
 TEST_F(GameTest, PointerInputArrivesInViewCoordinates) {
   RecordingState* top = AddState("menu");
-  game.stateStack.Append(top);
+  game.PushState(top);
   // Without a viewport of its own the whole window is the view.
   game.PointerDown(0, 400.0f, 300.0f, 800, 600);
   EXPECT_FLOAT_EQ(top->lastX, 0.0f);
@@ -138,9 +139,9 @@ TEST_F(GameTest, PointerInputArrivesInViewCoordinates) {
 
 TEST_F(GameTest, InputLockRefusesInputButNotText) {
   RecordingState* top = AddState("menu");
-  game.stateStack.Append(top);
+  game.PushState(top);
   GameWindowListener listener;
-  game.inputLock = 1;
+  game.LockInput();
   listener.PointerDown(0, 1, 1, 10, 10);
   listener.PointerMove(0, 1, 1, 10, 10);
   listener.PointerUp(0, 1, 1, 10, 10);
@@ -155,7 +156,7 @@ TEST_F(GameTest, InputLockRefusesInputButNotText) {
   EXPECT_TRUE(game.IsKeyDown(65));
 
   calls.clear();
-  game.inputLock = 0;
+  game.UnlockInput();
   listener.PointerDown(0, 1, 1, 10, 10);
   listener.KeyUp(65);
   listener.KeyEvent(8, 0);
@@ -183,8 +184,8 @@ TEST_F(GameTest, EventsWithoutAGameAreDropped) {
 TEST_F(GameTest, OpaqueTopHidesTheStatesBelow) {
   RecordingState* menu = AddState("menu");
   RecordingState* pause = AddState("pause");
-  game.stateStack.Append(menu);
-  game.stateStack.Append(pause);
+  game.PushState(menu);
+  game.PushState(pause);
   game.Update();
   game.Render(nullptr, 0, 800, 600);
   EXPECT_EQ(calls, (std::vector<std::string>{"pause:Update", "pause:SetupView", "pause:Render"}));
@@ -195,8 +196,8 @@ TEST_F(GameTest, OpaqueTopHidesTheStatesBelow) {
   auto* upper = new RecordingState("pause", calls, true, false);
   second.RegisterState("menu", lower);
   second.RegisterState("pause", upper);
-  second.stateStack.Append(lower);
-  second.stateStack.Append(upper);
+  second.PushState(lower);
+  second.PushState(upper);
   second.Update();
   second.Render(nullptr, 0, 800, 600);
   EXPECT_EQ(calls,
@@ -206,8 +207,8 @@ TEST_F(GameTest, OpaqueTopHidesTheStatesBelow) {
 TEST_F(GameTest, TranslucentTopLetsTheNextStateDraw) {
   RecordingState* menu = AddState("menu");
   RecordingState* popup = AddState("popup", false);
-  game.stateStack.Append(menu);
-  game.stateStack.Append(popup);
+  game.PushState(menu);
+  game.PushState(popup);
   game.Update();
   game.Render(nullptr, 0, 800, 600);
   // Views are set up from the lowest visible screen up, so each keeps its own camera.
@@ -218,14 +219,14 @@ TEST_F(GameTest, TranslucentTopLetsTheNextStateDraw) {
 TEST_F(GameTest, PushWithoutFadesCompletesInOneFrame) {
   RecordingState* menu = AddState("menu");
   RecordingState* options = AddState("options");
-  game.stateStack.Append(menu);
+  game.PushState(menu);
   game.StatePush(options, false, false);
   EXPECT_TRUE(game.TransitionRunning());
   calls.clear();
   game.Update();
   EXPECT_FALSE(game.TransitionRunning());
-  EXPECT_EQ(game.inputLock, 0);
-  ASSERT_EQ(game.stateStack.Count(), 2u);
+  EXPECT_EQ(game.InputLocks(), 0);
+  ASSERT_EQ(game.StateCount(), 2u);
   EXPECT_EQ(game.TopState(), options);
   const std::vector<std::string> expected = {"menu:OnPointerCancel", "menu:OnCoverStarted", "menu:OnCovered",
                                              "options:Load",         "options:OnEnter",     "options:OnEntered",
@@ -245,7 +246,7 @@ TEST_F(GameTest, PushWithoutFadesCompletesInOneFrame) {
 
 TEST_F(GameTest, RequestsDuringATransitionAreRefused) {
   RecordingState* menu = AddState("menu");
-  game.stateStack.Append(menu);
+  game.PushState(menu);
   LogCapture log;
   game.StatePush(menu, true, true);
   game.StatePush(menu, true, true);
@@ -262,13 +263,13 @@ TEST_F(GameTest, RequestsDuringATransitionAreRefused) {
 TEST_F(GameTest, ShutdownLeavesTheStackFromTheTop) {
   RecordingState* menu = AddState("menu");
   RecordingState* pause = AddState("pause");
-  game.stateStack.Append(menu);
-  game.stateStack.Append(pause);
+  game.PushState(menu);
+  game.PushState(pause);
   game.Shutdown();
   EXPECT_EQ(calls, (std::vector<std::string>{"pause:OnLeaveStarted", "pause:OnLeave", "pause:Unload",
                                              "menu:OnLeaveStarted", "menu:OnLeave", "menu:Unload"}));
   EXPECT_EQ(game.stateRegistry.Count(), 0u);
-  EXPECT_EQ(game.transition, nullptr);
+  EXPECT_EQ(game.Transition(), nullptr);
 }
 
 TEST(GameStateTest, TimersFireInDueOrderAndAddOrder) {

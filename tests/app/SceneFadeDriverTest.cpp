@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
 #include "app/FrameClock.h"
@@ -9,11 +11,15 @@
 #include "app/StateTransition.h"
 #include "core/ConVars.h"
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceLoaders.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/ui/UiClasses.h"
 #include "tests/engine/filesystem/FileSystemTestSupport.h"
 
@@ -30,7 +36,9 @@ const char* const kFadeTemplate =
 class SceneFadeDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(), UiClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(),
+                            SceneClassProviders(), AnimationClassProviders(), StageClassProviders(),
+                            ShapeClassProviders(), UiClassProviders()});
     savedAsync = fs_async.intValue;
     savedDt = g_frameClock.dt;
     files.AddResourcePath(data.Path().c_str());
@@ -74,9 +82,9 @@ TEST_F(SceneFadeDriverTest, FadesRunOnTheVisualsTimelineBothWays) {
     SceneFadeDriver driver;
     Game game;
     game.Init("");
-    game.transition = new StateTransition(game, &driver);
-    ASSERT_NE(game.transition->Visual(0), nullptr);
-    ASSERT_NE(game.transition->Visual(1), nullptr);
+    game.SetTransition(std::make_unique<StateTransition>(game, &driver));
+    ASSERT_NE(game.Transition()->Visual(0), nullptr);
+    ASSERT_NE(game.Transition()->Visual(1), nullptr);
     game.RegisterState("a", new GameState());
     game.RegisterState("b", new GameState());
     // The first fade-out runs forward to the cover marker (0.2 s), later ones
@@ -106,8 +114,8 @@ TEST_F(SceneFadeDriverTest, AVisualWithoutATimelineSkipsItsFades) {
   SceneFadeDriver driver;
   Game game;
   game.Init("");
-  game.transition = new StateTransition(game, &driver);
-  EXPECT_EQ(game.transition->Visual(1), nullptr);
+  game.SetTransition(std::make_unique<StateTransition>(game, &driver));
+  EXPECT_EQ(game.Transition()->Visual(1), nullptr);
   EXPECT_TRUE(log.Contains("StateTransition: fade visual 'black' missing\n"));
   fs_async.intValue = 0;
   game.RegisterState("a", new GameState());

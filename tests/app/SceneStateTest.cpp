@@ -2,25 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/Game.h"
-#include "app/SceneTemplateSource.h"
 #include "app/ResourceTemplateSource.h"
+#include "app/SceneTemplateSource.h"
 #include "app/StateTransition.h"
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventClasses.h"
 #include "engine/events/EventScript.h"
 #include "engine/filesystem/FileSystem.h"
+#include "engine/render/RenderContext.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceLoaders.h"
 #include "engine/resources/ResourceRegistry.h"
-#include "engine/render/RenderContext.h"
-#include "engine/scene/EntityCamera.h"
 #include "engine/scene/EntityRenderable.h"
-#include "engine/scene/Event.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/StageClasses.h"
 #include "engine/ui/EntityButton.h"
 #include "engine/ui/UiClasses.h"
 #include "tests/engine/filesystem/FileSystemTestSupport.h"
@@ -66,9 +72,11 @@ class CommandState : public SceneState {
 class SceneStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(), UiClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(),
+                            SceneClassProviders(), AnimationClassProviders(), StageClassProviders(),
+                            ShapeClassProviders(), UiClassProviders()});
     game.Init("");
-    game.transition = new StateTransition(game);
+    game.SetTransition(std::make_unique<StateTransition>(game));
     g_game = &game;
   }
   void TearDown() override {
@@ -121,10 +129,10 @@ TEST_F(SceneStateTest, APressOnAButtonReachesTheStateAsItsCommand) {
   // A press outside and a press while a transition locks the input send nothing.
   game.PointerDown(0, 10.0f, 10.0f, 1136, 640);
   game.PointerUp(0, 10.0f, 10.0f, 1136, 640);
-  game.inputLock = 1;
+  game.LockInput();
   game.PointerDown(0, 670.0f, 272.0f, 1136, 640);
   game.PointerUp(0, 670.0f, 272.0f, 1136, 640);
-  game.inputLock = 0;
+  game.UnlockInput();
   EXPECT_EQ(state->commands.size(), 1u);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -13,8 +15,8 @@
 #include "app/FrameClock.h"
 #include "app/Game.h"
 #include "core/ConVars.h"
+#include "engine/events/Event.h"
 #include "engine/scene/Entity.h"
-#include "engine/scene/Event.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -102,11 +104,11 @@ class StateTransitionTest : public ::testing::Test {
     savedDt = g_frameClock.dt;
     g_frameClock.dt = 1.0f / 60.0f;
     game.Init("");
-    game.transition = new StateTransition(game, &driver);
+    game.SetTransition(std::make_unique<StateTransition>(game, &driver));
     g_game = &game;
     menu = AddState("menu");
     level = AddState("game");
-    game.stateStack.Append(menu);
+    game.PushState(menu);
   }
   void TearDown() override {
     game.Shutdown();
@@ -120,7 +122,7 @@ class StateTransitionTest : public ::testing::Test {
     game.RegisterState(name, state);
     return state;
   }
-  StateTransition& Transition() { return *game.transition; }
+  StateTransition& Transition() { return *game.Transition(); }
   // Waits for the worker's done flag (bounded, so that a broken loader fails instead of hanging).
   bool WaitForWorker() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -174,8 +176,8 @@ TEST_F(StateTransitionTest, FadedSwitchLoadsOnTheWorker) {
   EXPECT_NE(level->loadThread, std::this_thread::get_id());
   EXPECT_EQ(driver.markers, (std::vector<int>{1, 2}));
   EXPECT_EQ(game.TopState(), level);
-  EXPECT_EQ(game.stateStack.Count(), 1u);
-  EXPECT_EQ(game.inputLock, 0);
+  EXPECT_EQ(game.StateCount(), 1u);
+  EXPECT_EQ(game.InputLocks(), 0);
   const std::vector<std::string> expected = {"menu:OnLeaveStarted", "menu:OnLeave", "menu:Unload", "game:Load",
                                              "game:OnEnter", "game:OnEntered"};
   EXPECT_EQ(calls, expected);
@@ -196,8 +198,8 @@ TEST_F(StateTransitionTest, WaitingAndForegroundLoadingModes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.async);
     fs_async.intValue = c.async;
-    game.stateStack.Clear();
-    game.stateStack.Append(menu);
+    while (game.StateCount() > 0) game.PopState();
+    game.PushState(menu);
     LogCapture log;
     game.StateSwitch("game");
     game.Update();
@@ -260,11 +262,11 @@ TEST_F(StateTransitionTest, ShutdownDuringABackgroundLoadWaitsAndUnloadsTheTarge
   const std::vector<std::string> expected = {"menu:OnLeaveStarted", "menu:OnLeave", "menu:Unload", "game:Load",
                                              "game:Unload"};
   EXPECT_EQ(calls, expected);
-  EXPECT_EQ(game.inputLock, 0);
+  EXPECT_EQ(game.InputLocks(), 0);
 }
 
 TEST_F(StateTransitionTest, PopEndsWithResumeThenResumed) {
-  game.stateStack.Append(level);
+  game.PushState(level);
   game.StatePop(true, true);
   game.Update();
   driver.StopAt(Transition().FadeVisual(), ScriptedFadeDriver::kFirstMarker);
@@ -276,7 +278,7 @@ TEST_F(StateTransitionTest, PopEndsWithResumeThenResumed) {
                                              "menu:OnResumed"};
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(game.FindState("game"), level);
-  EXPECT_EQ(game.inputLock, 0);
+  EXPECT_EQ(game.InputLocks(), 0);
 }
 
 TEST_F(StateTransitionTest, AFadeThatNeverStopsStillFinishes) {
@@ -295,7 +297,7 @@ TEST_F(StateTransitionTest, AFadeThatNeverStopsStillFinishes) {
   EXPECT_LE(frames, 2 * 76 + 2);
   EXPECT_EQ(log.CountContaining("did not stop within"), 2);
   EXPECT_EQ(game.TopState(), level);
-  EXPECT_EQ(game.inputLock, 0);
+  EXPECT_EQ(game.InputLocks(), 0);
 }
 
 TEST_F(StateTransitionTest, MissingVisualsOrTimelinesSkipTheFades) {
@@ -308,7 +310,7 @@ TEST_F(StateTransitionTest, MissingVisualsOrTimelinesSkipTheFades) {
 
   Game bare;
   bare.Init("");
-  bare.transition = new StateTransition(bare);  // no driver: no visuals at all
+  bare.SetTransition(std::make_unique<StateTransition>(bare));  // no driver: no visuals at all
   auto* a = new LoggedState("a", calls, callsLock);
   bare.RegisterState("a", a);
   bare.StatePush(a, true, true);

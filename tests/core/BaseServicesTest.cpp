@@ -33,6 +33,8 @@ TEST(BaseServicesTest, UrlEncodeAndQueryParams) {
 TEST(BaseServicesTest, RunTimeText) {
   EXPECT_EQ(FormatRunTime(12340), "12:34");
   EXPECT_EQ(FormatRunTime(59990), "59:99");
+  EXPECT_EQ(FormatRunTime(59999), "59:99");
+  EXPECT_EQ(FormatRunTime(60000), "1:00:00");
   EXPECT_EQ(FormatRunTime(61230), "1:01:23");
   EXPECT_EQ(FormatRunTime(0), "0:00");
 }
@@ -87,4 +89,21 @@ TEST(BaseServicesTest, ClocksAdvance) {
   EXPECT_GE(timer.Lap(), 0.0f);
   EXPECT_GE(MillisecondsSinceStart(), start);
   EXPECT_GT(MicrosecondsSince1970(), 1600000000LL * 1000000LL);
+}
+
+TEST(BaseServicesTest, NameCharactersKeepOnlyTheAllowedOnes) {
+  const struct {
+    const char* text;
+    std::string kept;
+  } cases[] = {
+      {"Plain Name 42", "Plain Name 42"},
+      {"!#'()+,-./:;=?@[\\]_", "!#'()+,-./:;=?@[\\]_"},
+      {"<tag>&\"%*{}|~^$`", "tag"},
+      {"caf\xC3\xA9 \xC3\xBF!", "caf !"},                    // letters, but not ASCII ones
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80x", "x"},             // the euro sign and an emoji go
+      {"ab\xFF\xFE" "cd", "abcd"},                            // bytes that are no UTF-8 go alone
+      {"tab\there\nnew", "tabherenew"},
+      {"", ""},
+  };
+  for (const auto& entry : cases) EXPECT_EQ(KeepNameCharacters(entry.text), entry.kept) << entry.text;
 }

@@ -9,6 +9,7 @@
 #include "core/reflection/MethodDescriptor.h"
 #include "core/reflection/Object.h"
 #include "core/reflection/Properties.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -351,44 +352,27 @@ TEST_F(ReflectionTest, MethodsInvokeWithTypedArgumentsAndRefuseWrongOnes) {
   EXPECT_FALSE(set->Invoke(&other, &argument, nullptr));
 }
 
-TEST(ClassOrderTest, TableHasEveryClassOnceWithParentsFirst) {
-  const ClassOrderRow* rows = ClassOrder();
-  ASSERT_EQ(ClassOrderCount(), 115u);  // 114 and the grid subdivision modifier
-  EXPECT_STREQ(rows[0].name, "CObject");
-  EXPECT_EQ(rows[0].parent, nullptr);
-  for (uint32_t i = 1; i < ClassOrderCount(); ++i) {
-    bool parentEarlier = false;
-    for (uint32_t j = 0; j < i; ++j) {
-      EXPECT_STRNE(rows[j].name, rows[i].name);
-      if (strcmp(rows[j].name, rows[i].parent) == 0) parentEarlier = true;
-    }
-    EXPECT_TRUE(parentEarlier) << rows[i].name;
-    EXPECT_NE(strcmp(rows[i].name, "CResourceCurve"), 0);
-  }
-  // The game's own classes come last, ending with CEntityDB.
-  EXPECT_STREQ(rows[95].name, "CEntityParallax");
-  EXPECT_STREQ(rows[114].name, "CEntityDB");
-}
-
-TEST(ClassOrderTest, ProvidedClassesAreRegisteredInTableOrderWhateverTheProviderOrder) {
-  // Register in reverse order on purpose; the table decides.
+TEST(ClassOrderTest, ClassesRegisterInListOrderAndAChildBeforeItsParentIsRefused) {
   static TClassDescriptor<TestBox> event("CEvent", nullptr);
   static TClassDescriptor<TestBox> resource("CResource", nullptr);
+  static TClassDescriptor<TestBox> orphan("TestOrphan", nullptr);
   const ClassProvider providers[] = {
-      {"CEvent", +[]() -> ClassDescriptor& { return event; }},
-      {"CResource", +[]() -> ClassDescriptor& { return resource; }},
-      {"NotInTheTable", +[]() -> ClassDescriptor& { return event; }},
+      {"CEvent", "CObject", +[]() -> ClassDescriptor& { return event; }},
+      {"TestOrphan", "TestNotYetRegistered", +[]() -> ClassDescriptor& { return orphan; }},
+      {"CResource", "CObject", +[]() -> ClassDescriptor& { return resource; }},
   };
-  RegisterClassesInOrder({CoreClassProviders(), {providers, 3}});
+  LogCapture log;
+  EXPECT_EQ(RegisterClassesInOrder({CoreClassProviders(), {providers, 3}}), 3u);
+  EXPECT_TRUE(log.Contains("Meta: class 'TestOrphan' comes before its parent 'TestNotYetRegistered'\n"));
   MetaMgr& meta = MetaMgr::Instance();
-  EXPECT_EQ(meta.FindClass("NotInTheTable"), nullptr);
+  EXPECT_EQ(meta.FindClass("TestOrphan"), nullptr);
   int resourceIndex = -1, eventIndex = -1;
   for (uint32_t i = 0; i < meta.ClassCount(); ++i) {
     if (meta.ClassAt(i) == &resource) resourceIndex = static_cast<int>(i);
     if (meta.ClassAt(i) == &event) eventIndex = static_cast<int>(i);
   }
-  ASSERT_GE(resourceIndex, 0);
-  EXPECT_GT(eventIndex, resourceIndex);
+  ASSERT_GE(eventIndex, 0);
+  EXPECT_GT(resourceIndex, eventIndex);
   EXPECT_EQ(resource.GetParent(), &CObject::StaticClass());
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -11,11 +13,15 @@
 #include "app/SceneTemplateSource.h"
 #include "app/StateTransition.h"
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
 #include "engine/animation/PropertyController.h"
+#include "engine/events/EventClasses.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/resources/ResourceClasses.h"
-#include "engine/scene/EntityScene.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/EntityScene.h"
+#include "engine/stage/StageClasses.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -44,9 +50,11 @@ class OneShotTemplates : public SceneTemplateSource {
 class IntroStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(),
+                            SceneClassProviders(), AnimationClassProviders(), StageClassProviders(),
+                            ShapeClassProviders()});
     game.Init("");
-    game.transition = new StateTransition(game);
+    game.SetTransition(std::make_unique<StateTransition>(game));
     g_game = &game;
     intro = new IntroState(game, "intro_game", &templates);
     game.RegisterState("intro", intro);
@@ -59,7 +67,7 @@ class IntroStateTest : public ::testing::Test {
   }
   // Puts states on the stack directly, as the start does with "black".
   void Place(GameState* state) {
-    game.stateStack.Append(state);
+    game.PushState(state);
     state->Load();
     state->OnEnter();
     state->OnEntered();
@@ -94,7 +102,7 @@ TEST_F(IntroStateTest, AloneItSwitchesToTheMenuWhenItsSceneEnds) {
   EXPECT_FALSE(game.TransitionRunning());
   RunFrames(20);
   EXPECT_TRUE(FinishTransition());
-  ASSERT_EQ(game.stateStack.Count(), 1u);
+  ASSERT_EQ(game.StateCount(), 1u);
   EXPECT_EQ(game.TopState(), menu);
   EXPECT_EQ(intro->Instance(), nullptr);
 }
@@ -108,17 +116,17 @@ TEST_F(IntroStateTest, EscapeLeavesAtOnceAloneOrOverTheMenu) {
   EXPECT_EQ(game.TopState(), intro);
   game.KeyDown(kKeyEscape);
   EXPECT_TRUE(FinishTransition());
-  ASSERT_EQ(game.stateStack.Count(), 1u);
+  ASSERT_EQ(game.StateCount(), 1u);
   EXPECT_EQ(game.TopState(), menu);
 
   // Opened from the title page it sits over the menu and pops itself.
   game.StatePush(intro, true, true);
   EXPECT_TRUE(FinishTransition());
-  ASSERT_EQ(game.stateStack.Count(), 2u);
+  ASSERT_EQ(game.StateCount(), 2u);
   EXPECT_EQ(game.TopState(), intro);
   game.KeyDown(kKeyEscape);
   EXPECT_TRUE(FinishTransition());
-  ASSERT_EQ(game.stateStack.Count(), 1u);
+  ASSERT_EQ(game.StateCount(), 1u);
   EXPECT_EQ(game.TopState(), menu);
 }
 
@@ -126,7 +134,7 @@ TEST_F(IntroStateTest, SceneEndingDuringATransitionLeavesWhenItIsOver) {
   templates.lengthSeconds = 0.05f;
   Place(intro);
   // A transition that has not run yet stands for the fade into the intro.
-  game.transition->Request(StateTransition::kPush, nullptr, false, false);
+  game.Transition()->Request(StateTransition::kPush, nullptr, false, false);
   ASSERT_TRUE(game.TransitionRunning());
   LogCapture log;
   intro->Update();
@@ -135,7 +143,7 @@ TEST_F(IntroStateTest, SceneEndingDuringATransitionLeavesWhenItIsOver) {
   RunFrames(3);
   EXPECT_TRUE(FinishTransition());
   EXPECT_FALSE(intro->LeavePending());
-  ASSERT_EQ(game.stateStack.Count(), 1u);
+  ASSERT_EQ(game.StateCount(), 1u);
   EXPECT_EQ(game.TopState(), menu);
   EXPECT_FALSE(log.Contains("ignored"));
 }

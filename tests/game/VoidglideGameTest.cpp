@@ -97,7 +97,7 @@ TEST_F(VoidglideGameTest, StartsFullScreenByDefault) {
   EXPECT_FLOAT_EQ(g_frameClock.minDt, 0.001f);
   EXPECT_TRUE(log.Contains("Switching to 1920 x 1080...\n"));
   EXPECT_TRUE(log.Contains("Game Voidglide: Init...\n"));
-  ASSERT_EQ(game->stateStack.Count(), 1u);
+  ASSERT_EQ(game->StateCount(), 1u);
   EXPECT_EQ(game->TopState(), game->FindState("black"));
   EXPECT_GT(game->startTimeMs, 0);
 }
@@ -127,7 +127,7 @@ TEST_F(VoidglideGameTest, FirstStartShowsTheIntroAndRemembersIt) {
   EXPECT_EQ(GetConfigInt("intro", 0), 1);
   EXPECT_TRUE(FinishTransition());
   EXPECT_EQ(game->TopState(), game->FindState("intro"));
-  EXPECT_EQ(game->stateStack.Count(), 1u);
+  EXPECT_EQ(game->StateCount(), 1u);
 
   // The next start reads it back from the store.
   Stop();
@@ -253,7 +253,7 @@ TEST_F(VoidglideGameTest, TypedCharactersReachTheTopState) {
   Start("--windowed");
   auto* state = new TextState();
   game->RegisterState("typing", state);
-  game->stateStack.Append(state);
+  game->PushState(state);
   for (int c : {int{'H'}, int{'i'}, 8, int{'o'}}) platform.QueueEvent({HeadlessPlatform::Event::kCharacter, 0, 0, c, ""});
   platform.PumpMessages();
   EXPECT_EQ(state->last, "ho");

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/KeyValues.h"
-#include "online/DisplayNameFilter.h"
 #include "online/LocalAchievementsBackend.h"
 #include "online/ScriptedAchievementsBackend.h"
 #include "tests/online/StoreTestFolder.h"
@@ -138,24 +137,6 @@ TEST(AchievementsMgrTest, IdsNamesFriendsAndOverlayComeFromTheService) {
   EXPECT_EQ(scripted.service->overlayRequests, (std::vector<uint64_t>{76561197960287931ull, 0, 0}));
   scripted.service->hasPlayerId = false;
   EXPECT_EQ(scripted.layer->GetPlayerId(), nullptr);
-}
-
-TEST(AchievementsMgrTest, DisplayNameFilterKeepsOnlyTheAllowedCharacters) {
-  const struct {
-    const char* text;
-    std::string kept;
-  } cases[] = {
-      {"Plain Name 42", "Plain Name 42"},
-      {"!#'()+,-./:;=?@[\\]_", "!#'()+,-./:;=?@[\\]_"},
-      {"<tag>&\"%*{}|~^$`", "tag"},
-      {"caf\xC3\xA9 \xC3\xBF!", "caf !"},                    // letters, but not ASCII ones
-      {"\xE2\x82\xAC\xF0\x9F\x98\x80x", "x"},             // the euro sign and an emoji go
-      {"ab\xFF\xFE" "cd", "ab"},                              // not UTF-8 from there on
-      {"tab\there\nnew", "tabherenew"},
-      {"", ""},
-  };
-  for (const auto& entry : cases) EXPECT_EQ(FilterDisplayName(entry.text), entry.kept) << entry.text;
-  EXPECT_EQ(FilterDisplayName(nullptr), "");
 }
 
 TEST(AchievementsMgrTest, TheLocalServiceKeepsEachUnlockOnceAcrossStarts) {

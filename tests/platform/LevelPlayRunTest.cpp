@@ -73,8 +73,7 @@ class LevelPlayRunTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(LevelPlayRunTest, AScriptedRunSucceedsIsStoredAndReplaysToTheSameTime) {
-  ProgramRunFolder::Result result =
-      Play("--level 101 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed.txt'");
+  ProgramRunFolder::Result result = Play("--level 101 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed.txt'");
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::vector<std::string> played = RunLines(Log());
   ASSERT_EQ(played.size(), 1u) << Log();
@@ -148,9 +147,9 @@ TEST_F(LevelPlayRunTest, AFailedRunEndsWithExitCodeThreeAndLeavesADeathRecord) {
 
 TEST_F(LevelPlayRunTest, APointerRunInAWindowUnderTheDisplaySucceeds) {
   if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
-  const ProgramRunFolder::Result result = Play(
-      "--windowed --res 1024 768 --level 101 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed-pointer.txt'",
-      false);
+  const ProgramRunFolder::Result result =
+      Play("--windowed --res 1024 768 --level 101 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed-pointer.txt'",
+           false);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::vector<std::string> played = RunLines(Log());
   ASSERT_EQ(played.size(), 1u) << Log();
@@ -161,7 +160,8 @@ TEST_F(LevelPlayRunTest, RefusedAutomatedRunsExitWithTwoWithoutARun) {
   const std::string script = (folder / "bad.txt").string();
   std::ofstream(script) << "# fine\n0 pointer down 1 2\n5 pointer sideways 1 2\n";
   // A level without anything to fly in.
-  std::ofstream(folder / "data" / "templates" / "level_0102.dat") << "\"root\" = {\n\t\"className\" = \"CEntityScene\"\n}\n";
+  std::ofstream(folder / "data" / "templates" / "level_0102.dat")
+      << "\"root\" = {\n\t\"className\" = \"CEntityScene\"\n}\n";
   const std::string succeed = std::string(VG_PLAY_DATA_PATH) + "/succeed.txt";
   const struct {
     std::string arguments;

@@ -66,7 +66,8 @@ TEST_F(ProgramSoundTest, TitlePagePlaysItsMusicAndItsButtonSounds) {
   ASSERT_EQ(run.Run("--headless --frames 1", sanitizer).exitCode, 0);
   const std::string output = (folder / "out.wav").string();
   std::ofstream(folder / "alsoft.conf") << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n"
-                                           "frequency = 44100\n[wave]\nfile = " << output << "\n";
+                                           "frequency = 44100\n[wave]\nfile = "
+                                        << output << "\n";
   // The game runs until it is told to quit; the pointer hovers over the start
   // button (at 0, -96 of the 1136 x 640 title page), then taps it. The run has
   // an X server of its own: no other test's window or pointer is on it.
@@ -111,11 +112,13 @@ TEST_F(ProgramSoundTest, TitlePagePlaysItsMusicAndItsButtonSounds) {
   const std::vector<float> heard = Every(written, musicAt, window, 4);
   const std::vector<float> track = MonoOf(music, 0, static_cast<size_t>(12 * kRate), 4);
   size_t coarse = 0;
-  EXPECT_GT(BestCorrelation(track, heard, 0, track.size() - heard.size(), &coarse), 0.8) << "dark_times is not in the output";
+  EXPECT_GT(BestCorrelation(track, heard, 0, track.size() - heard.size(), &coarse), 0.8)
+      << "dark_times is not in the output";
   const std::vector<float> wholeTrack = MonoOf(music, 0, music.Frames(), 1);
   const std::vector<float> exactHeard = Every(written, musicAt, window, 1);
   size_t trackAt = 0;
-  EXPECT_GT(BestCorrelation(wholeTrack, exactHeard, coarse * 4 > 8 ? coarse * 4 - 8 : 0, coarse * 4 + 8, &trackAt), 0.95);
+  EXPECT_GT(BestCorrelation(wholeTrack, exactHeard, coarse * 4 > 8 ? coarse * 4 - 8 : 0, coarse * 4 + 8, &trackAt),
+            0.95);
   ASSERT_GE(musicAt, trackAt);
 
   // Without the music (its level measured on that stretch), what is left from
@@ -129,7 +132,8 @@ TEST_F(ProgramSoundTest, TitlePagePlaysItsMusicAndItsButtonSounds) {
   }
   const float level = static_cast<float>(product / energy);
   std::vector<float> effects(written.size(), 0.0f);
-  for (size_t n = musicAt; n < written.size() && n - lag < wholeTrack.size(); ++n) effects[n] = written[n] - level * wholeTrack[n - lag];
+  for (size_t n = musicAt; n < written.size() && n - lag < wholeTrack.size(); ++n)
+    effects[n] = written[n] - level * wholeTrack[n - lag];
   size_t hoverAt = 0;
   EXPECT_GT(BestCorrelation(effects, hover, musicAt, tapAt, &hoverAt), 0.9) << "ui_hover is not in the output";
   EXPECT_GT(BestCorrelation(effects, tap, tapAt - kRate / 10, tapAt + kRate / 10), 0.9);
@@ -138,7 +142,8 @@ TEST_F(ProgramSoundTest, TitlePagePlaysItsMusicAndItsButtonSounds) {
 }
 
 TEST_F(ProgramSoundTest, WithoutAnAudioOutputTheGameRunsSilently) {
-  const ProgramRunFolder::Result result = run.Run("--headless --frames 60 --fixed-dt 0.0166 --logs", "ALSOFT_DRIVERS=nosuchoutput");
+  const ProgramRunFolder::Result result =
+      run.Run("--headless --frames 60 --fixed-dt 0.0166 --logs", "ALSOFT_DRIVERS=nosuchoutput");
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::string log = Log();
   EXPECT_NE(log.find("... alcOpenDevice => NULL\n"), std::string::npos) << log;

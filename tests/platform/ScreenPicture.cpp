@@ -16,8 +16,7 @@ int ScreenPicture::Luma(int x, int y) const {
   return (pixel[0] * 3 + pixel[1] * 6 + pixel[2]) / 10;
 }
 
-void ScreenPicture::Measure(float left, float top, float right, float bottom, double& mean,
-                            double& brightShare) const {
+void ScreenPicture::Measure(float left, float top, float right, float bottom, double& mean, double& brightShare) const {
   const int x0 = static_cast<int>(left * image.width), x1 = static_cast<int>(right * image.width);
   const int y0 = static_cast<int>(top * image.height), y1 = static_cast<int>(bottom * image.height);
   double sum = 0.0;

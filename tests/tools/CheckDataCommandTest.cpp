@@ -78,6 +78,27 @@ bool HasLine(const std::string& output, const std::string& part) {
   return false;
 }
 
+TEST(CheckDataCommandTest, ReportsWhatTheTemplateTextBreaksToo) {
+  const fs::path data = CopyOfBuiltData("text");
+  WriteText(data / "templates" / "loose.dat", R"("root" = {
+	"className" = "CEntityScene"
+	"m_uid" = "1"
+}
+"glow" = {
+	"className" = "CEntitySprite"
+	"m_uid" = "1"
+	"m_parent" = "0"
+	"m_layer" = 3
+}
+)");
+  const VgtoolResult result = RunVgtool("check-data --data " + data.string() + " 2>/dev/null");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(HasLine(result.output, "template loose: glow: uid 1 is used twice")) << result.output;
+  EXPECT_TRUE(HasLine(result.output, "template loose: glow/m_layer: value is not quoted (bare values are ignored)"))
+      << result.output;
+  fs::remove_all(data);
+}
+
 }  // namespace
 
 TEST(CheckDataCommandTest, BuiltDataFolderIsClean) {

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kEffects[] = {"ui_tap",   "ui_hover",   "popup_whoosh",   "craft_launch", "wall_warning",
-                                "crash",    "checkpoint", "target_reached", "new_best",     "achievement"};
+const char* const kEffects[] = {"ui_tap", "ui_hover",   "popup_whoosh",   "craft_launch", "wall_warning",
+                                "crash",  "checkpoint", "target_reached", "new_best",     "achievement"};
 
 DecodedSound DecodeBuilt(const std::string& name) {
   FileSystem files;
@@ -84,7 +84,8 @@ TEST(GeneratedSoundTest, EveryTrackIsLongStereoAndLoopsWithoutAGapOrAClick) {
         bends.push_back(std::fabs(x[n + 1] - 2.0f * x[n] + x[n - 1]));
       }
       const float joinStep = std::fabs(x[0] - x[last]);
-      const float joinBend = std::max(std::fabs(x[1] - 2.0f * x[0] + x[last]), std::fabs(x[0] - 2.0f * x[last] + x[last - 1]));
+      const float joinBend =
+          std::max(std::fabs(x[1] - 2.0f * x[0] + x[last]), std::fabs(x[0] - 2.0f * x[last] + x[last - 1]));
       EXPECT_LE(joinStep, Percentile(steps, 0.999)) << track << " channel " << c;
       EXPECT_LE(joinBend, Percentile(bends, 0.999)) << track << " channel " << c;
       const double whole = Rms(x, 0, x.size());
@@ -115,9 +116,10 @@ TEST(GeneratedSoundTest, EveryEffectIsAShortAudibleSoundThatEndsInSilence) {
 
 TEST(GeneratedSoundTest, TheSameRecipeGivesTheSameBytes) {
   const std::string folder = fs::path(WriteTempFile("placeholder", "")).parent_path().string();
-  const std::string track = WriteTempFile("tiny.track",
-                                          "tempo 120\nsteps 4\nbars 1\ninstrument beep\n  wave saw\n  cutoff 900\n"
-                                          "  echo 0.3 0.5 0.4\n  reverb 0.5\npattern p beep\n  notes a3 . e4 -\nplay p 1 1\n");
+  const std::string track =
+      WriteTempFile("tiny.track",
+                    "tempo 120\nsteps 4\nbars 1\ninstrument beep\n  wave saw\n  cutoff 900\n"
+                    "  echo 0.3 0.5 0.4\n  reverb 0.5\npattern p beep\n  notes a3 . e4 -\nplay p 1 1\n");
   for (const std::string& recipe : {std::string(VG_CONTENT_DIR) + "/sounds/crash.sound", track}) {
     ASSERT_TRUE(GenerateSound(recipe, folder + "/one")) << recipe;
     ASSERT_TRUE(GenerateSound(recipe, folder + "/two")) << recipe;
@@ -132,10 +134,10 @@ TEST(GeneratedSoundTest, TheSameRecipeGivesTheSameBytes) {
 
 TEST(GeneratedSoundTest, RecipesWithMistakesAreRefused) {
   const char* const mistakes[] = {
-      "length 1\ninstrument a\n  wobble 3\nhit a 0 1\n",             // unknown statement
-      "length 1\ninstrument a\nhit b 0 1\n",                         // unknown instrument
-      "length 1\ninstrument a\nhit a 0 1 h4\n",                      // not a note
-      "length 1\ninstrument a\n",                                    // no notes
+      "length 1\ninstrument a\n  wobble 3\nhit a 0 1\n",                        // unknown statement
+      "length 1\ninstrument a\nhit b 0 1\n",                                    // unknown instrument
+      "length 1\ninstrument a\nhit a 0 1 h4\n",                                 // not a note
+      "length 1\ninstrument a\n",                                               // no notes
       "tempo 120\nbars 2\ninstrument a\npattern p a\n  notes x\nplay p 1 3\n",  // past the last bar
       "tempo 120\nbars 2\ninstrument a\npattern p a\n  notes x\nplay q 1 2\n",  // unknown pattern
   };

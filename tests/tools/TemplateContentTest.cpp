@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/tools/TemplateChecker.h"
+#include "tools/vgtool/TemplateChecker.h"
 
 namespace fs = std::filesystem;
 

@@ -40,7 +40,8 @@ struct Side {
   AllPass allPasses[2];
   Side(double scale, int extra) {
     for (int i = 0; i < 4; ++i) combs[i].line.assign(static_cast<size_t>((kCombLengths[i] + extra) * scale), 0.0f);
-    for (int i = 0; i < 2; ++i) allPasses[i].line.assign(static_cast<size_t>((kAllPassLengths[i] + extra) * scale), 0.0f);
+    for (int i = 0; i < 2; ++i)
+      allPasses[i].line.assign(static_cast<size_t>((kAllPassLengths[i] + extra) * scale), 0.0f);
   }
   float Run(float input, float feedback, float damp) {
     float sum = 0.0f;

@@ -26,9 +26,7 @@ void Put32(std::vector<uint8_t>& bytes, uint32_t value) {
 }
 void PutTag(std::vector<uint8_t>& bytes, const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); }
 
-int16_t ToSample(float value) {
-  return static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-}
+int16_t ToSample(float value) { return static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)); }
 
 bool WritePages(FILE* file, ogg_stream_state& stream, bool flush) {
   ogg_page page;

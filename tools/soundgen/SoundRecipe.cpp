@@ -34,22 +34,20 @@ struct Reader {
 // One number per member, in the recipe's words.
 struct NumberParameter {
   const char* word;
-  double Instrument::* member;
+  double Instrument::*member;
 };
 constexpr NumberParameter kNumberParameters[] = {
-    {"attack", &Instrument::attack},     {"decay", &Instrument::decay},
-    {"sustain", &Instrument::sustain},   {"release", &Instrument::release},
-    {"cutoff", &Instrument::cutoff},     {"resonance", &Instrument::resonance},
-    {"highpass", &Instrument::highpass}, {"drive", &Instrument::drive},
-    {"pan", &Instrument::pan},           {"gain", &Instrument::gain},
-    {"reverb", &Instrument::reverbSend}, {"duck", &Instrument::duck},
+    {"attack", &Instrument::attack},     {"decay", &Instrument::decay},       {"sustain", &Instrument::sustain},
+    {"release", &Instrument::release},   {"cutoff", &Instrument::cutoff},     {"resonance", &Instrument::resonance},
+    {"highpass", &Instrument::highpass}, {"drive", &Instrument::drive},       {"pan", &Instrument::pan},
+    {"gain", &Instrument::gain},         {"reverb", &Instrument::reverbSend}, {"duck", &Instrument::duck},
 };
 
 // Parameters of several numbers: the members they fill, in order.
 struct ListParameter {
   const char* word;
   int least;
-  double Instrument::* members[3];
+  double Instrument::*members[3];
 };
 constexpr ListParameter kListParameters[] = {
     {"bend", 2, {&Instrument::bendSemitones, &Instrument::bendSeconds, nullptr}},
@@ -64,8 +62,11 @@ struct WaveName {
   const char* word;
   Wave wave;
 };
-constexpr WaveName kWaves[] = {{"sine", Wave::kSine},  {"triangle", Wave::kTriangle}, {"saw", Wave::kSaw},
-                               {"square", Wave::kSquare}, {"noise", Wave::kNoise}};
+constexpr WaveName kWaves[] = {{"sine", Wave::kSine},
+                               {"triangle", Wave::kTriangle},
+                               {"saw", Wave::kSaw},
+                               {"square", Wave::kSquare},
+                               {"noise", Wave::kNoise}};
 
 bool ParseNumbers(const RecipeLine& line, size_t first, std::vector<double>& values) {
   values.clear();
@@ -110,7 +111,8 @@ bool ApplyInstrumentStatement(const RecipeLine& line, Instrument& instrument) {
     }
   for (const ListParameter& parameter : kListParameters)
     if (key == parameter.word) {
-      if (count < static_cast<size_t>(parameter.least) || count > 3 || (count == 3 && !parameter.members[2])) return false;
+      if (count < static_cast<size_t>(parameter.least) || count > 3 || (count == 3 && !parameter.members[2]))
+        return false;
       for (size_t i = 0; i < count; ++i) instrument.*parameter.members[i] = values[i];
       return true;
     }
@@ -240,14 +242,22 @@ bool ApplyGlobal(const RecipeLine& line, Reader& reader) {
     return true;
   }
   if (!one) return false;
-  if (key == "peak") recipe.peak = values[0];
-  else if (key == "quality" && recipe.track) recipe.quality = values[0];
-  else if (key == "channels" && !recipe.track) recipe.channels = static_cast<int>(values[0]);
-  else if (key == "length" && !recipe.track) recipe.length = values[0];
-  else if (key == "tempo" && recipe.track) reader.tempo = values[0];
-  else if (key == "steps" && recipe.track) reader.stepsPerBar = static_cast<int>(values[0]);
-  else if (key == "bars" && recipe.track) reader.bars = static_cast<int>(values[0]);
-  else return false;
+  if (key == "peak")
+    recipe.peak = values[0];
+  else if (key == "quality" && recipe.track)
+    recipe.quality = values[0];
+  else if (key == "channels" && !recipe.track)
+    recipe.channels = static_cast<int>(values[0]);
+  else if (key == "length" && !recipe.track)
+    recipe.length = values[0];
+  else if (key == "tempo" && recipe.track)
+    reader.tempo = values[0];
+  else if (key == "steps" && recipe.track)
+    reader.stepsPerBar = static_cast<int>(values[0]);
+  else if (key == "bars" && recipe.track)
+    reader.bars = static_cast<int>(values[0]);
+  else
+    return false;
   return reader.tempo > 0.0 && reader.stepsPerBar > 0 && (recipe.channels == 1 || recipe.channels == 2);
 }
 
@@ -270,7 +280,8 @@ bool ApplyStatement(const RecipeLine& line, Reader& reader) {
     return recipe.track && AddPlay(line, reader);
   }
   if (reader.block == Reader::Block::kPattern && key == "notes") return AddPatternSteps(line, *reader.pattern);
-  if (reader.block == Reader::Block::kInstrument && ApplyInstrumentStatement(line, recipe.instruments.back())) return true;
+  if (reader.block == Reader::Block::kInstrument && ApplyInstrumentStatement(line, recipe.instruments.back()))
+    return true;
   return ApplyGlobal(line, reader);
 }
 

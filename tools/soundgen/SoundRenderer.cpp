@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kDuckSeconds = 0.09;   // time constant of the recovery after a kick
+constexpr double kDuckSeconds = 0.09;         // time constant of the recovery after a kick
 constexpr double kDuckAttackSeconds = 0.006;  // the push down is a short ramp, not a step
 constexpr double kEndFadeSeconds = 0.01;
 
@@ -51,7 +51,8 @@ void AddScaled(const StereoBuffer& from, float scale, StereoBuffer& to) {
 
 void ScaleToPeak(StereoBuffer& mix, double peak) {
   float highest = 0.0f;
-  for (size_t n = 0; n < mix.Frames(); ++n) highest = std::max({highest, std::fabs(mix.left[n]), std::fabs(mix.right[n])});
+  for (size_t n = 0; n < mix.Frames(); ++n)
+    highest = std::max({highest, std::fabs(mix.left[n]), std::fabs(mix.right[n])});
   if (highest <= 0.0f) return;
   const float scale = static_cast<float>(peak) / highest;
   for (size_t n = 0; n < mix.Frames(); ++n) {

@@ -15,7 +15,8 @@ constexpr double kEnvelopeEnd = 5.0;  // time constants until a decay counts as 
 class SineTable {
  public:
   SineTable() {
-    for (size_t i = 0; i <= kSize; ++i) values[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / kSize));
+    for (size_t i = 0; i <= kSize; ++i)
+      values[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / kSize));
   }
   // phase in turns.
   float operator()(double phase) const {

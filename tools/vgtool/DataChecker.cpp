@@ -8,10 +8,10 @@
 #include "core/KeyValues.h"
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/Properties.h"
+#include "core/reflection/PropertyArray.h"
 #include "engine/animation/PropertyController.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/resources/PropertyArray.h"
 #include "engine/resources/PropertyResource.h"
 #include "engine/resources/ResourceFont.h"
 #include "engine/resources/ResourceRegistry.h"
@@ -23,12 +23,13 @@
 #include "engine/resources/TemplateInstancing.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntityScene.h"
 #include "engine/scene/PropertyEntity.h"
 #include "engine/scene/UidPath.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/MusicPlaylists.h"
 #include "tools/vgtool/CodeLookups.h"
+#include "tools/vgtool/TemplateChecker.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void DataChecker::CheckCodeResources() {
   CheckMusic(kMenuTracks, kMenuTrackCount, "menu music");
   CheckMusic(kLevelTracks, kLevelTrackCount, "level music");
   ResourceRegistry& registry = ResourceRegistry::Instance();
-  for (const char* font : RenderSystem::kDebugFontNames)
+  for (const char* font : DebugPrimitives::kDebugFontNames)
     if (!registry.Fonts()->Find(font))
       Report(std::string("missing resource: CResourceFont '") + font + "' (built-in debug text)");
   std::set<std::string> reported;
@@ -191,9 +192,22 @@ void DataChecker::CheckDescriptions() {
   }
 }
 
+// The rules the text shows that instancing does not (quoting, uids, curves, the
+// screens' settings), as authors and the tests both read them.
+void DataChecker::CheckTemplateText(CResourceTemplate* resource) {
+  uint32_t size = 0;
+  const std::unique_ptr<char[]> bytes = resource->FileName()[0] ? files.ReadAll(resource->FileName(), size) : nullptr;
+  if (!bytes) return;
+  const std::string text(bytes.get(), size);
+  const std::string where = std::string("template ") + resource->GetName() + ": ";
+  for (const std::string& finding : ::CheckTemplateText(text)) Report(where + finding);
+  for (const std::string& finding : CheckScreenRules(resource->GetName(), text)) Report(where + finding);
+}
+
 void DataChecker::CheckTemplate(CResourceTemplate* resource) {
   ++templateCount;
   const char* name = resource->GetName();
+  CheckTemplateText(resource);
   resource->Load();
   resource->Upload();
   CEntity* root = resource->Tree() ? resource->Instantiate() : nullptr;

@@ -37,6 +37,7 @@ class DataChecker {
   void CheckResourceFiles();
   void CheckDescriptions();
   void CheckTemplate(CResourceTemplate* resource);
+  void CheckTemplateText(CResourceTemplate* resource);
   void CheckEntries(const char* templateName, CEntity* root, const CKeyValues* firstEntry);
   void CheckBlock(const std::string& where, CObject* object, const CKeyValues* block, const CEntity* owner);
   void CheckResourceName(const std::string& where, const char* key, const char* resourceClass, const char* name);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/shapes/Polygon.h"
+#include "core/Polygon.h"
 
 namespace {
 

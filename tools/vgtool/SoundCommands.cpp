@@ -14,9 +14,12 @@
 int RunSoundInfo(int argc, char** argv) {
   std::string dataRoot, fileName;
   for (int i = 0; i < argc; ++i) {
-    if (strcmp(argv[i], "--data") == 0 && i + 1 < argc) dataRoot = argv[++i];
-    else if (argv[i][0] != '-' && fileName.empty()) fileName = argv[i];
-    else dataRoot.clear(), i = argc;
+    if (strcmp(argv[i], "--data") == 0 && i + 1 < argc)
+      dataRoot = argv[++i];
+    else if (argv[i][0] != '-' && fileName.empty())
+      fileName = argv[i];
+    else
+      dataRoot.clear(), i = argc;
   }
   if (dataRoot.empty() || fileName.empty()) {
     fputs("usage: vgtool sound-info --data DIR NAME\n", stderr);

@@ -7,7 +7,7 @@
 #include "engine/animation/PropertyTrack.h"
 #include "engine/animation/ResourceCurve.h"
 #include "engine/events/AnimEvents.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 
 // An entity that records the events it receives (and stops them there).

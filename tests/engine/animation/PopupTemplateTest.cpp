@@ -10,8 +10,8 @@
 #include "engine/resources/ResourceLoaders.h"
 #include "engine/resources/TemplateInstancing.h"
 #include "engine/scene/EntityRoot.h"
-#include "engine/scene/EntityScene.h"
 #include "engine/scene/SceneSeams.h"
+#include "engine/stage/EntityScene.h"
 #include "tests/engine/resources/ResourceTestSupport.h"
 
 namespace {

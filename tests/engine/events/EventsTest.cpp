@@ -9,8 +9,8 @@
 #include "engine/events/EventScript.h"
 #include "engine/events/SoundEvents.h"
 #include "engine/scene/EntityRoot.h"
-#include "engine/scene/EntityScene.h"
 #include "engine/scene/SceneSeams.h"
+#include "engine/stage/EntityScene.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 
 namespace {
@@ -75,18 +75,16 @@ TEST_F(EventsTest, SoundEventsStopAtTheFirstReceiverEvenWithoutABuffer) {
   EXPECT_EQ(recorder.played, (std::vector<CEntity*>{button, button->m_parent}));
 }
 
-TEST_F(EventsTest, EveryProvidedClassIsRegisteredUnderItsTableParent) {
-  const ClassProviderList provided = SceneClassProviders();
-  for (uint32_t i = 0; i < provided.count; ++i) {
-    const char* name = provided.providers[i].name;
-    SCOPED_TRACE(name);
-    const ClassDescriptor* descriptor = MetaMgr::Instance().FindClass(name);
-    ASSERT_EQ(descriptor, &provided.providers[i].descriptor());
-    const char* parent = nullptr;
-    for (uint32_t row = 0; row < ClassOrderCount(); ++row)
-      if (strcmp(ClassOrder()[row].name, name) == 0) parent = ClassOrder()[row].parent;
-    ASSERT_NE(parent, nullptr);
-    ASSERT_NE(descriptor->GetParent(), nullptr);
-    EXPECT_STREQ(descriptor->GetParent()->GetName(), parent);
-  }
+TEST_F(EventsTest, EveryProvidedClassIsRegisteredUnderItsListedParent) {
+  for (const ClassProviderList provided : {EventClassProviders(), SceneClassProviders()})
+    for (uint32_t i = 0; i < provided.count; ++i) {
+      const char* name = provided.providers[i].name;
+      SCOPED_TRACE(name);
+      const ClassDescriptor* descriptor = MetaMgr::Instance().FindClass(name);
+      ASSERT_EQ(descriptor, &provided.providers[i].descriptor());
+      const char* parent = provided.providers[i].parent;
+      ASSERT_NE(parent, nullptr);
+      ASSERT_NE(descriptor->GetParent(), nullptr);
+      EXPECT_STREQ(descriptor->GetParent()->GetName(), parent);
+    }
 }

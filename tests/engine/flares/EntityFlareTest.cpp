@@ -46,7 +46,7 @@ TEST_F(FlareDrawTest, FlareRaysAndHalosAreOneAdditiveQuadEach) {
   for (uint32_t i = 0; i < 9; ++i) {
     EXPECT_EQ(Command(i).blendMode, 3);
     EXPECT_EQ(Command(i).layer, 4);
-    EXPECT_EQ(Command(i).indexBuffer, render.QuadIndexBuffer(1));
+    EXPECT_EQ(Command(i).indexBuffer, render.Tables().QuadIndexBuffer(1));
   }
   // The flare: centred on its position, 16 x 2 units wide, colour master x own.
   const std::vector<VertexSprite> glow = Vertices(Command(0), 4);
@@ -88,7 +88,7 @@ TEST_F(FlareDrawTest, ElementsDrawOnlyWithTheirSpritesAndAlpha) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    render.BeginFrame(context, 256, 256);
+    render.Recorder().BeginFrame(context, 256, 256);
     CEntityFlare* flare = AddFlare({300.0f, 100.0f}, c.rays, c.halos);
     flare->m_masterAlpha = c.masterAlpha;
     flare->m_flareAlpha = c.flareAlpha;

@@ -16,7 +16,7 @@ TEST_F(FlareTest, ARingCutsTheImageAndItsRimTouchesTheRegionsEdges) {
   ring->m_blendMode = 3;
   DrawOne(ring);
   ASSERT_EQ(CommandCount(), 1u);
-  EXPECT_EQ(Command(0).indexBuffer, render.HaloIndexBuffer());
+  EXPECT_EQ(Command(0).indexBuffer, render.Tables().HaloIndexBuffer());
   EXPECT_EQ(Command(0).primitiveCount, 32);
   EXPECT_EQ(Command(0).blendMode, 3);
   const std::vector<VertexSprite> v = Vertices(Command(0), 32);
@@ -37,7 +37,7 @@ TEST_F(FlareTest, ADiscIsASixteenGonFan) {
   disc->m_color = Color(1.0f, 0.0f, 0.0f, 1.0f);
   DrawOne(disc);
   ASSERT_EQ(CommandCount(), 1u);
-  EXPECT_EQ(Command(0).indexBuffer, render.FanIndexBuffer());
+  EXPECT_EQ(Command(0).indexBuffer, render.Tables().FanIndexBuffer());
   EXPECT_EQ(Command(0).primitiveCount, 14);
   const std::vector<VertexSprite> v = Vertices(Command(0), 16);
   for (const VertexSprite& vertex : v) {

@@ -12,7 +12,7 @@ class FlareTest : public SpriteTest {
                             SpriteClassProviders(), FlareClassProviders()});
   }
   // Draws entity once into slot 1 of the fixture's frame.
-  void DrawOne(CEntity* entity) { entity->Draw(Rect(), &render, 1); }
+  void DrawOne(CEntity* entity) { entity->Draw(Rect(), DrawContext{&render, &context, 1}); }
   // A 16 x 16 region at (32, 64) of a 128 x 128 page.
   CResourceSprite* Square(const char* name) {
     SpriteImage image;

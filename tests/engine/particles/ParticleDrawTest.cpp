@@ -34,7 +34,7 @@ TEST_F(ParticleDrawTest, EachParticleIsAQuadOfItsSizeWideByTheSpritesAspect) {
   DrawOne(emitter);
   ASSERT_EQ(CommandCount(), 1u);
   const DrawCommand& command = Command(0);
-  EXPECT_EQ(command.indexBuffer, render.QuadIndexBuffer(1));
+  EXPECT_EQ(command.indexBuffer, render.Tables().QuadIndexBuffer(1));
   EXPECT_EQ(command.primitiveCount, 2);
   EXPECT_EQ(command.blendMode, 2);
   EXPECT_EQ(command.layer, 7);

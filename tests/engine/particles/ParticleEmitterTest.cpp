@@ -17,7 +17,7 @@ TEST_F(ParticleTest, SpawningFollowsRateAndMultiplierAndCarriesTheRemainder) {
   struct Case {
     const char* name;
     float rate, multiplier, warmup;
-    int steps;       // of 1/60 s
+    int steps;  // of 1/60 s
     uint32_t spawned;
   };
   const Case cases[] = {
@@ -137,11 +137,17 @@ TEST_F(ParticleTest, SpawnShapesPlaceParticlesInsideThem) {
     bool (*inside)(Vector2);
   };
   const Case cases[] = {
-      {"box", CEntityParticleEmitter::kShapeBox, {10, 20},
+      {"box",
+       CEntityParticleEmitter::kShapeBox,
+       {10, 20},
        [](Vector2 o) { return std::fabs(o.x) <= 10.0f && std::fabs(o.y) <= 20.0f; }},
-      {"ellipse", CEntityParticleEmitter::kShapeElipse, {10, 20},
+      {"ellipse",
+       CEntityParticleEmitter::kShapeElipse,
+       {10, 20},
        [](Vector2 o) { return o.x * o.x / 100.0f + o.y * o.y / 400.0f <= 1.0001f; }},
-      {"ring between radius 10 and 20", CEntityParticleEmitter::kShapeRing, {10, 20},
+      {"ring between radius 10 and 20",
+       CEntityParticleEmitter::kShapeRing,
+       {10, 20},
        [](Vector2 o) { return o.Length() >= 9.999f && o.Length() <= 20.001f; }},
   };
   for (const Case& c : cases) {

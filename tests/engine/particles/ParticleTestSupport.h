@@ -16,7 +16,7 @@ class ParticleTest : public SpriteTest {
   }
 
   // Draws entity once into slot 1 of the fixture's frame.
-  void DrawOne(CEntity* entity) { entity->Draw(Rect(), &render, 1); }
+  void DrawOne(CEntity* entity) { entity->Draw(Rect(), DrawContext{&render, &context, 1}); }
   CEntityParticleEmitter* AddEmitter(CEntity* parent = nullptr) {
     auto* emitter = Add<CEntityParticleEmitter>(parent, "e");
     emitter->m_spawnMultiplier = 0.0f;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/ConVars.h"
+#include "engine/render/RenderDebugDraw.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/LogCapture.h"
 
@@ -13,11 +14,11 @@ class CommandBatch : public ::testing::Test {
  protected:
   void SetUp() override {
     render.InitHeadless();
-    render.CreateContext(context);
-    render.BeginFrame(context, 800, 600);
+    render.Device().CreateContext(context);
+    render.Recorder().BeginFrame(context, 800, 600);
   }
   void TearDown() override {
-    render.DestroyContext(context);
+    render.Device().DestroyContext(context);
     r_sort.SetFromText("1");
     r_merge.SetFromText("1");
   }
@@ -25,20 +26,20 @@ class CommandBatch : public ::testing::Test {
   // A quad sprite in slot 1: four fresh vertices, two triangles of the 1x1 quad buffer.
   DrawCommand& Sprite(uint16_t layer, uint32_t texture, uint8_t blend = kBlendBlended, uint32_t slot = 1) {
     uint32_t first = 0;
-    VertexSprite* vertices = render.AllocVertices<VertexSprite>(context, first, 4);
+    VertexSprite* vertices = render.Recorder().AllocVertices<VertexSprite>(context, first, 4);
     EXPECT_NE(vertices, nullptr);
     return Command(layer, texture, blend, slot, first);
   }
 
   // The same command without vertices (for lists longer than one frame's stream).
   DrawCommand& Command(uint16_t layer, uint32_t texture, uint8_t blend, uint32_t slot, uint32_t first) {
-    DrawCommand* command = render.AddCommand(context, slot, nullptr, 0);
-    command->indexBuffer = render.QuadIndexBuffer(1);
+    DrawCommand* command = render.Recorder().AddCommand(context, slot, nullptr, 0);
+    command->indexBuffer = render.Tables().QuadIndexBuffer(1);
     command->vertexBuffer = context.vertexBuffer;
     command->blendMode = blend;
     command->texture0 = texture;
     command->layer = layer;
-    command->vertexFormat = render.SpriteFormat();
+    command->vertexFormat = render.Tables().SpriteFormat();
     command->firstVertex = first;
     command->primitiveCount = 2;
     command->primitiveKind = kPrimitiveTriangles;
@@ -64,7 +65,7 @@ TEST_F(CommandBatch, SortGroupsByLayerThenTextureAndKeepsSubmissionOrderOtherwis
   Sprite(kDebugLayer, 2);
   Sprite(0, 40);
   Sprite(5, 10);
-  render.SortCommands(context, 1);
+  render.Recorder().SortCommands(context, 1);
   EXPECT_EQ(Textures(), (std::vector<uint32_t>{40, 10, 10, 30, 2, 1}));
   EXPECT_LT(Slot()[1].firstVertex, Slot()[2].firstVertex);
 }
@@ -75,7 +76,7 @@ TEST_F(CommandBatch, SortKeyOrdersStateAfterTextures) {
   Sprite(1, 7, kBlendNone).textureEnvMode = 1;
   Sprite(1, 7, kBlendAdditive);
   Sprite(1, 7, kBlendNone);
-  render.SortCommands(context, 1);
+  render.Recorder().SortCommands(context, 1);
   // texture1 0 before 3; inside texture1 0: env mode 0 before 1; inside env 0: blend None before Additive.
   EXPECT_EQ(Slot()[0].blendMode, kBlendNone);
   EXPECT_EQ(Slot()[0].textureEnvMode, 0);
@@ -89,11 +90,11 @@ TEST_F(CommandBatch, SortOffKeepsSubmissionOrder) {
   Sprite(9, 3);
   Sprite(1, 2);
   Sprite(5, 1);
-  render.SortCommands(context, 1);
+  render.Recorder().SortCommands(context, 1);
   EXPECT_EQ(Textures(), (std::vector<uint32_t>{3, 2, 1}));
   r_sort.SetFromText("1");
   context.slots[1].sort = 0;
-  render.SortCommands(context, 1);
+  render.Recorder().SortCommands(context, 1);
   EXPECT_EQ(Textures(), (std::vector<uint32_t>{3, 2, 1}));
 }
 
@@ -102,7 +103,7 @@ TEST_F(CommandBatch, AdjacentQuadsWithOneStateMergeIntoOneDraw) {
   Sprite(1, 9);
   Sprite(1, 4);
   Sprite(1, 4);
-  render.SortAndMergeSlots(context);
+  render.Recorder().SortAndMergeSlots(context);
   ASSERT_EQ(Slot().Count(), 3u);
   // The first and third sprite are not adjacent in the stream (the second lies between them).
   EXPECT_EQ(Slot()[0].primitiveCount, 2);
@@ -118,7 +119,7 @@ TEST_F(CommandBatch, MergeRefusesCommandsThatDiffer) {
   };
   const Case cases[] = {
       {"matrix", [](DrawCommand& s, RenderSystem&) { s.matrix = 1; }},
-      {"vertex format", [](DrawCommand& s, RenderSystem& r) { s.vertexFormat = r.Sprite2Format(); }},
+      {"vertex format", [](DrawCommand& s, RenderSystem& r) { s.vertexFormat = r.Tables().Sprite2Format(); }},
       {"primitive kind", [](DrawCommand& s, RenderSystem&) { s.primitiveKind = kPrimitiveLines; }},
       {"first index", [](DrawCommand& s, RenderSystem&) { s.firstIndex = 6; }},
       {"gap in the stream", [](DrawCommand& s, RenderSystem&) { s.firstVertex += 4; }},
@@ -127,18 +128,18 @@ TEST_F(CommandBatch, MergeRefusesCommandsThatDiffer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    render.BeginFrame(context, 800, 600);
+    render.Recorder().BeginFrame(context, 800, 600);
     Sprite(1, 4);
     c.change(Sprite(1, 4), render);
-    render.MergeCommands(context, 1);
+    render.Recorder().MergeCommands(context, 1);
     EXPECT_EQ(Slot().Count(), 2u);
   }
 }
 
 TEST_F(CommandBatch, MergeOnlyJoinsQuadsOfTheQuadBuffer) {
-  Sprite(1, 4).indexBuffer = render.QuadIndexBuffer(2);
-  Sprite(1, 4).indexBuffer = render.QuadIndexBuffer(2);
-  render.MergeCommands(context, 1);
+  Sprite(1, 4).indexBuffer = render.Tables().QuadIndexBuffer(2);
+  Sprite(1, 4).indexBuffer = render.Tables().QuadIndexBuffer(2);
+  render.Recorder().MergeCommands(context, 1);
   EXPECT_EQ(Slot().Count(), 2u);
 }
 
@@ -157,13 +158,13 @@ TEST_F(CommandBatch, MergeIsOffInModeFramesAndWhenDisabled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    render.BeginFrame(context, 800, 600);
+    render.Recorder().BeginFrame(context, 800, 600);
     context.modeFlags = c.modeFlags;
     r_merge.SetFromText(c.rMerge);
     context.slots[1].merge = c.slotMerge;
     Sprite(1, 4);
     Sprite(1, 4);
-    render.MergeCommands(context, 1);
+    render.Recorder().MergeCommands(context, 1);
     EXPECT_EQ(Slot().Count(), 2u);
   }
 }
@@ -172,7 +173,7 @@ TEST_F(CommandBatch, MergedDrawNeverExceedsTheQuadBuffer) {
   // 16384 quads fit one draw; the 16385th starts a new one.
   const uint32_t quads = StaticIndexData::kQuadCount + 1;
   for (uint32_t i = 0; i < quads; ++i) Command(1, 4, kBlendBlended, 1, 4 * i);
-  render.SortAndMergeSlots(context);
+  render.Recorder().SortAndMergeSlots(context);
   ASSERT_EQ(Slot().Count(), 2u);
   EXPECT_EQ(Slot()[0].primitiveCount, 2 * StaticIndexData::kQuadCount);
   EXPECT_EQ(Slot()[1].primitiveCount, 2);
@@ -185,8 +186,8 @@ TEST_F(CommandBatch, ExecutedFrameCountsMergedDrawsBindsAndBlendChanges) {
   Sprite(1, 5);
   Sprite(2, 5, kBlendAdditive);
   Sprite(1, 6, kBlendAdditive, 0);
-  render.SortAndMergeSlots(context);
-  render.ExecuteFrame(context, 0, 800, 600);
+  render.Recorder().SortAndMergeSlots(context);
+  render.Device().ExecuteFrame(context, 0, 800, 600);
   const RenderCounters& counters = context.counters;
   EXPECT_EQ(counters.commandsSubmitted, 5u);
   EXPECT_EQ(counters.commandsMerged, 4u);
@@ -202,25 +203,26 @@ TEST_F(CommandBatch, ExecutedFrameCountsMergedDrawsBindsAndBlendChanges) {
 TEST_F(CommandBatch, VertexStreamRoundsToTheStrideAndDropsWhatDoesNotFit) {
   LogCapture log;
   uint32_t first = 0;
-  ASSERT_NE(render.AllocVertices<VertexDebug>(context, first, 3), nullptr);
+  ASSERT_NE(render.Recorder().AllocVertices<VertexDebug>(context, first, 3), nullptr);
   EXPECT_EQ(first, 0u);
-  ASSERT_NE(render.AllocVertices<VertexSprite>(context, first, 1), nullptr);
+  ASSERT_NE(render.Recorder().AllocVertices<VertexSprite>(context, first, 1), nullptr);
   EXPECT_EQ(first, 3u);  // 48 bytes rounded up to 60
   EXPECT_EQ(context.vertexUsed, 80u);
 
-  EXPECT_EQ(render.AllocVertices<VertexSprite>(context, first, RenderContext::kVertexStreamBytes / 20), nullptr);
-  EXPECT_EQ(render.AllocVertices<VertexSprite>(context, first, 0xFFFFFFFFu), nullptr);
+  EXPECT_EQ(render.Recorder().AllocVertices<VertexSprite>(context, first, RenderContext::kVertexStreamBytes / 20),
+            nullptr);
+  EXPECT_EQ(render.Recorder().AllocVertices<VertexSprite>(context, first, 0xFFFFFFFFu), nullptr);
   EXPECT_EQ(first, 0u);
   EXPECT_EQ(context.vertexUsed, 80u);
   EXPECT_EQ(context.counters.droppedDraws, 2u);
   EXPECT_EQ(log.CountContaining("vertex stream full"), 1);
 
-  EXPECT_NE(render.AllocIndices(context, first, RenderContext::kDynamicIndexCount), nullptr);
-  EXPECT_EQ(render.AllocIndices(context, first, 1), nullptr);
+  EXPECT_NE(render.Recorder().AllocIndices(context, first, RenderContext::kDynamicIndexCount), nullptr);
+  EXPECT_EQ(render.Recorder().AllocIndices(context, first, 1), nullptr);
   EXPECT_EQ(log.CountContaining("dynamic index stream full"), 1);
 
-  render.BeginFrame(context, 800, 600);  // a new frame reports again
-  render.AllocVertices<VertexSprite>(context, first, RenderContext::kVertexStreamBytes);
+  render.Recorder().BeginFrame(context, 800, 600);  // a new frame reports again
+  render.Recorder().AllocVertices<VertexSprite>(context, first, RenderContext::kVertexStreamBytes);
   EXPECT_EQ(log.CountContaining("vertex stream full"), 2);
 }
 
@@ -228,11 +230,11 @@ TEST_F(CommandBatch, DrawPastTheEndOfItsIndexBufferIsDropped) {
   LogCapture log;
   Sprite(1, 4).primitiveCount = 2 * StaticIndexData::kQuadCount + 2;
   DrawCommand& fan = Sprite(1, 5);
-  fan.indexBuffer = render.FanIndexBuffer();
+  fan.indexBuffer = render.Tables().FanIndexBuffer();
   fan.primitiveCount = StaticIndexData::kFanTriangles;
   DrawCommand& unknown = Sprite(1, 6);
   unknown.indexBuffer = 0xABCD;
-  render.ExecuteFrame(context, 0, 800, 600);
+  render.Device().ExecuteFrame(context, 0, 800, 600);
   EXPECT_EQ(context.counters.drawCalls, 1u);
   EXPECT_EQ(context.counters.droppedDraws, 2u);
   EXPECT_EQ(log.CountContaining("past the end of index buffer"), 1);
@@ -241,11 +243,11 @@ TEST_F(CommandBatch, DrawPastTheEndOfItsIndexBufferIsDropped) {
 TEST_F(CommandBatch, PickingFramesRecordSourcesAndOthersDoNot) {
   int entityA = 0;
   int entityB = 0;
-  render.AddCommand(context, 1, &entityA, 7);
+  render.Recorder().AddCommand(context, 1, &entityA, 7);
   EXPECT_EQ(context.sources.Count(), 1u);
   context.modeFlags = kRenderModePicking;
-  DrawCommand* withSource = render.AddCommand(context, 1, &entityB, 3);
-  DrawCommand* withoutSource = render.AddCommand(context, 2, nullptr, 0);
+  DrawCommand* withSource = render.Recorder().AddCommand(context, 1, &entityB, 3);
+  DrawCommand* withoutSource = render.Recorder().AddCommand(context, 2, nullptr, 0);
   EXPECT_EQ(withSource->source, 1);
   EXPECT_EQ(withoutSource->source, 0);
   ASSERT_EQ(context.sources.Count(), 2u);
@@ -256,7 +258,7 @@ TEST_F(CommandBatch, PickingFramesRecordSourcesAndOthersDoNot) {
 
 TEST_F(CommandBatch, InvalidSlotGetsACommandThatIsNeverDrawn) {
   LogCapture log;
-  DrawCommand* command = render.AddCommand(context, 12, nullptr, 0);
+  DrawCommand* command = render.Recorder().AddCommand(context, 12, nullptr, 0);
   ASSERT_NE(command, nullptr);
   command->primitiveCount = 2;
   for (const RenderTargetSlot& slot : context.slots) EXPECT_TRUE(slot.commands.Empty());
@@ -266,19 +268,19 @@ TEST_F(CommandBatch, InvalidSlotGetsACommandThatIsNeverDrawn) {
 TEST_F(CommandBatch, AddMatrixReusesOnlyTheLastIdenticalMatrix) {
   const Matrix4 a = Matrix4::Translation(1, 2, 3);
   const Matrix4 b = Matrix4::Translation(0, 0, -5);
-  EXPECT_EQ(render.AddMatrix(context, Matrix4::Identity()), 0);
-  const uint16_t first = render.AddMatrix(context, a);
+  EXPECT_EQ(render.Recorder().AddMatrix(context, Matrix4::Identity()), 0);
+  const uint16_t first = render.Recorder().AddMatrix(context, a);
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(render.AddMatrix(context, a), first);
-  EXPECT_EQ(render.AddMatrix(context, b), 2);
-  EXPECT_EQ(render.AddMatrix(context, a), 3);
-  render.ResetFrame(context);
+  EXPECT_EQ(render.Recorder().AddMatrix(context, a), first);
+  EXPECT_EQ(render.Recorder().AddMatrix(context, b), 2);
+  EXPECT_EQ(render.Recorder().AddMatrix(context, a), 3);
+  render.Recorder().ResetFrame(context);
   EXPECT_EQ(context.matrices.Count(), 1u);
-  EXPECT_EQ(render.AddMatrix(context, a), 1);
+  EXPECT_EQ(render.Recorder().AddMatrix(context, a), 1);
 }
 
 TEST_F(CommandBatch, DebugLinesSplitIntoCommandsTheLineBufferCanHold) {
-  VertexDebug* lines = render.DebugLines(context, 2500);
+  VertexDebug* lines = render.Debug().DebugLines(context, 2500);
   ASSERT_NE(lines, nullptr);
   ASSERT_EQ(Slot().Count(), 3u);
   EXPECT_EQ(Slot()[0].primitiveCount, 1024);
@@ -303,13 +305,36 @@ TEST_F(CommandBatch, DebugTextGoesThroughTheInstalledDrawer) {
     };
     std::vector<Call> calls;
   } recorder;
-  render.DebugText(context, 0, 1, 0, 0, Color(1, 0, 0, 1), nullptr, "fps %d", 60);  // no drawer yet: nothing
-  render.SetDebugTextDrawer(&recorder);
-  render.DebugText(context, 2, 3, 0, 0, Color(1, 0, 0, 1), nullptr, "fps %d", 60);
-  render.DebugText(context, 3, 3, 0, 0, Color(1, 0, 0, 1), nullptr, "no such font");
+  render.Debug().DebugText(context, 0, 1, 0, 0, Color(1, 0, 0, 1), nullptr, "fps %d", 60);  // no drawer yet: nothing
+  render.Debug().SetDebugTextDrawer(&recorder);
+  render.Debug().DebugText(context, 2, 3, 0, 0, Color(1, 0, 0, 1), nullptr, "fps %d", 60);
+  render.Debug().DebugText(context, 3, 3, 0, 0, Color(1, 0, 0, 1), nullptr, "no such font");
   ASSERT_EQ(recorder.calls.size(), 1u);
   EXPECT_EQ(recorder.calls[0].text, "fps 60");
   EXPECT_EQ(recorder.calls[0].font, 2u);
   EXPECT_EQ(recorder.calls[0].color, 0xFF0000FFu);
 }
+TEST_F(CommandBatch, TheDebugDrawSeamRecordsGizmosIntoItsFrameOnly) {
+  RenderDebugDraw sink(render.Debug());
+  sink.DebugLine({0, 0}, {10, 0}, 0xFF00FF00u);  // no frame bound: nothing
+  EXPECT_EQ(Slot().Count(), 0u);
+  sink.Bind(&context);
+  sink.DebugLine({0, 0}, {10, 5}, 0xFF0000FFu);
+  const Vector2 square[4] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+  sink.DebugFill(square, 4, 0xFF00FF00u);
+  sink.DebugFill(square, 2, 0xFF00FF00u);  // not a polygon
+  ASSERT_EQ(Slot().Count(), 2u);
+  EXPECT_EQ(Slot()[0].primitiveKind, kPrimitiveLines);
+  EXPECT_EQ(Slot()[0].primitiveCount, 1);
+  EXPECT_EQ(Slot()[1].primitiveKind, kPrimitiveTriangles);
+  EXPECT_EQ(Slot()[1].primitiveCount, 2);
+  EXPECT_EQ(Slot()[1].blendMode, kBlendBlended);
+  EXPECT_EQ(Slot()[1].indexBuffer, render.Tables().FanIndexBuffer());
+  const auto* v = reinterpret_cast<const VertexDebug*>(context.vertexData.data());
+  EXPECT_EQ(v[Slot()[0].firstVertex + 1].x, 10.0f);
+  EXPECT_EQ(v[Slot()[0].firstVertex].color, 0xFFFF0000u);  // blue, packed with red lowest
+  EXPECT_EQ(v[Slot()[1].firstVertex + 2].y, 8.0f);
+  EXPECT_EQ(v[Slot()[1].firstVertex].color, 0xFF00FF00u);
+}
+
 }  // namespace

@@ -35,22 +35,22 @@ class GlRender : public ::testing::Test {
     // Without a display there is nothing to draw into; with one, a missing context is a fault.
     if (!render && !getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ASSERT_TRUE(render) << "no OpenGL context: " << window->Error();
-    render->CreateContext(context);
-    render->BeginFrame(context, kSize, kSize);
+    render->Device().CreateContext(context);
+    render->Recorder().BeginFrame(context, kSize, kSize);
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture = Texture(white);
   }
   void TearDown() override {
     if (!render) return;
-    for (uint32_t name : textures) render->DestroyTexture(name);
-    render->DestroyContext(context);
+    for (uint32_t name : textures) render->Device().DestroyTexture(name);
+    render->Device().DestroyContext(context);
     r_textureOverride.SetFromText("-1");
     r_viewportScale.SetFromText("1.0f");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
 
   uint32_t Texture(const uint8_t rgba[4]) {
-    const uint32_t name = render->CreateTexture(1, 1, 4, 32, false, rgba, 1, true, false);
+    const uint32_t name = render->Device().CreateTexture(1, 1, 4, 32, false, rgba, 1, true, false);
     textures.push_back(name);
     return name;
   }
@@ -69,22 +69,22 @@ class GlRender : public ::testing::Test {
 
   void Draw(const Quad& q) {
     uint32_t first = 0;
-    VertexSprite* v = render->AllocVertices<VertexSprite>(context, first, 4);
+    VertexSprite* v = render->Recorder().AllocVertices<VertexSprite>(context, first, 4);
     ASSERT_NE(v, nullptr);
     const uint32_t c = PackVertexColor(q.color);
     v[0] = {q.x0, q.y0, c, 0, 0};
     v[1] = {q.x1, q.y0, c, 1, 0};
     v[2] = {q.x0, q.y1, c, 0, 1};
     v[3] = {q.x1, q.y1, c, 1, 1};
-    DrawCommand* command = render->AddCommand(context, q.slot, q.source, 0);
-    command->indexBuffer = render->QuadIndexBuffer(1);
+    DrawCommand* command = render->Recorder().AddCommand(context, q.slot, q.source, 0);
+    command->indexBuffer = render->Tables().QuadIndexBuffer(1);
     command->vertexBuffer = context.vertexBuffer;
     command->blendMode = q.blend;
     command->textureEnvMode = q.envMode;
     command->texture0 = q.texture0 ? q.texture0 : whiteTexture;
     command->texture1 = q.texture1;
     command->layer = q.layer;
-    command->vertexFormat = render->SpriteFormat();
+    command->vertexFormat = render->Tables().SpriteFormat();
     command->firstVertex = first;
     command->primitiveCount = 2;
     command->primitiveKind = kPrimitiveTriangles;
@@ -98,8 +98,8 @@ class GlRender : public ::testing::Test {
   }
 
   void Execute() {
-    render->SortAndMergeSlots(context);
-    render->ExecuteFrame(context, 0, kSize, kSize);
+    render->Recorder().SortAndMergeSlots(context);
+    render->Device().ExecuteFrame(context, 0, kSize, kSize);
   }
 
   // Window pixel (x, y), y up from the bottom.
@@ -149,7 +149,7 @@ TEST_F(GlRender, EachBlendModeCombinesWithTheFramebufferAsTabled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
-    render->BeginFrame(context, kSize, kSize);
+    render->Recorder().BeginFrame(context, kSize, kSize);
     Clear({0, 0.8f, 0.4f});
     Quad q;
     q.color = Color(1, 0.5f, 0, 0.25f);
@@ -198,7 +198,7 @@ TEST_F(GlRender, TextureCombineModesMixTexturesAndVertexColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    render->BeginFrame(context, kSize, kSize);
+    render->Recorder().BeginFrame(context, kSize, kSize);
     context.modeFlags = c.modeFlags;
     context.flatColor = 0x0000FF00;  // green
     Clear({0, 0, 0});
@@ -218,7 +218,7 @@ TEST_F(GlRender, FlatFrameOfAnUntexturedDrawStillShowsTheFlatColour) {
   context.modeFlags = kRenderModeFlatColor;
   context.flatColor = 0x00FF0000;  // blue
   Clear({0, 0, 0});
-  render->DebugDisc(context, {0, 0}, 20, Color(1, 1, 1, 1), nullptr, nullptr);
+  render->Debug().DebugDisc(context, {0, 0}, 20, Color(1, 1, 1, 1), nullptr, nullptr);
   Execute();
   ExpectPixel(32, 32, {0, 0, 1});
   ExpectPixel(2, 2, {0, 0, 0});
@@ -247,7 +247,7 @@ TEST_F(GlRender, SmallerViewIsCentredAndViewportScaleUsesItsLowerLeftQuarter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
     r_viewportScale.SetFromText(c.scale);
-    render->BeginFrame(context, kSize, kSize);
+    render->Recorder().BeginFrame(context, kSize, kSize);
     context.viewWidth = 32;
     context.viewHeight = 32;  // the viewport is (16, 16, 32, 32)
     Clear({0, 0, 0});
@@ -278,7 +278,7 @@ TEST_F(GlRender, ClipRectangleScissorsOnlyItsSlot) {
   ExpectPixel(10, 20, {0, 0, 1});
 
   // The next frame clips again only when asked to.
-  render->BeginFrame(context, kSize, kSize);
+  render->Recorder().BeginFrame(context, kSize, kSize);
   Draw(red);
   Execute();
   ExpectPixel(50, 50, {1, 0, 0});
@@ -321,20 +321,21 @@ TEST_F(GlRender, PickingFindsTheEntityUnderAPixel) {
   c.texture0 = Texture(almostClear);
   c.source = &faint;
   Draw(c);
-  render->DebugRect(context, -32, 32, 20, 30, std::vector<Color>(4, Color(1, 1, 1, 1)).data(), nullptr, nullptr);
+  render->Debug().DebugRect(context, -32, 32, 20, 30, std::vector<Color>(4, Color(1, 1, 1, 1)).data(), nullptr,
+                            nullptr);
   Execute();
 
-  const PickResult onLeft = render->PickSource(context, 10, 32);
+  const PickResult onLeft = render->Device().PickSource(context, 10, 32);
   EXPECT_EQ(onLeft.source.entity, &left);
   EXPECT_EQ(onLeft.slot, 1u);
-  const PickResult onRight = render->PickSource(context, 50, 32);
+  const PickResult onRight = render->Device().PickSource(context, 50, 32);
   EXPECT_EQ(onRight.source.entity, &right);
   EXPECT_EQ(onRight.slot, 3u);
-  const PickResult nothing = render->PickSource(context, 32, 5);
+  const PickResult nothing = render->Device().PickSource(context, 32, 5);
   EXPECT_EQ(nothing.sourceIndex, 0u);
   EXPECT_EQ(nothing.source.entity, nullptr);
   // Drawn without a source: the null entry.
-  EXPECT_EQ(render->PickSource(context, 32, 57).source.entity, nullptr);
+  EXPECT_EQ(render->Device().PickSource(context, 32, 57).source.entity, nullptr);
 }
 
 TEST_F(GlRender, PickingRectangleLimitsTheFrame) {
@@ -346,8 +347,8 @@ TEST_F(GlRender, PickingRectangleLimitsTheFrame) {
   q.source = &entity;
   Draw(q);
   Execute();
-  EXPECT_EQ(render->PickSource(context, 10, 10).source.entity, &entity);
-  EXPECT_EQ(render->PickSource(context, 12, 12).sourceIndex, 0u);
+  EXPECT_EQ(render->Device().PickSource(context, 10, 10).source.entity, &entity);
+  EXPECT_EQ(render->Device().PickSource(context, 12, 12).sourceIndex, 0u);
 }
 
 TEST_F(GlRender, TexturesOfEachPixelFormatDrawTheirColour) {
@@ -371,10 +372,11 @@ TEST_F(GlRender, TexturesOfEachPixelFormatDrawTheirColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const uint32_t name = render->CreateTexture(1, 1, c.channels, c.bitsPerPixel, c.luminance, c.pixels, 1, false, false);
+    const uint32_t name =
+        render->Device().CreateTexture(1, 1, c.channels, c.bitsPerPixel, c.luminance, c.pixels, 1, false, false);
     ASSERT_NE(name, 0u);
     textures.push_back(name);
-    render->BeginFrame(context, kSize, kSize);
+    render->Recorder().BeginFrame(context, kSize, kSize);
     Clear({0, 0, 0});
     Quad q;
     q.texture0 = name;
@@ -387,7 +389,7 @@ TEST_F(GlRender, TexturesOfEachPixelFormatDrawTheirColour) {
 
 TEST_F(GlRender, FrameDrawsIntoTheGivenFramebufferAndGivesTheWindowBack) {
   if (!glGenFramebuffers) GTEST_SKIP() << "no framebuffer objects";
-  const uint32_t target = render->CreateTexture(16, 16, 4, 32, false, nullptr, 1, true, false);
+  const uint32_t target = render->Device().CreateTexture(16, 16, 4, 32, false, nullptr, 1, true, false);
   textures.push_back(target);
   GLuint framebuffer = 0;
   glGenFramebuffers(1, &framebuffer);
@@ -399,11 +401,11 @@ TEST_F(GlRender, FrameDrawsIntoTheGivenFramebufferAndGivesTheWindowBack) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   Clear({0, 0, 1});
 
-  render->BeginFrame(context, 16, 16);
+  render->Recorder().BeginFrame(context, 16, 16);
   Quad q;
   q.color = Color(1, 0, 0, 1);
   Draw(q);
-  render->ExecuteFrame(context, framebuffer, 16, 16);
+  render->Device().ExecuteFrame(context, framebuffer, 16, 16);
   GLint bound = -1;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   EXPECT_EQ(bound, 0);
@@ -416,7 +418,7 @@ TEST_F(GlRender, FrameDrawsIntoTheGivenFramebufferAndGivesTheWindowBack) {
 
 TEST_F(GlRender, MipLevelsUploadFromConsecutiveData) {
   const uint8_t levels[(4 + 1) * 4] = {};
-  const uint32_t name = render->CreateTexture(2, 2, 4, 32, false, levels, 2, false, true);
+  const uint32_t name = render->Device().CreateTexture(2, 2, 4, 32, false, levels, 2, false, true);
   ASSERT_NE(name, 0u);
   textures.push_back(name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -424,7 +426,7 @@ TEST_F(GlRender, MipLevelsUploadFromConsecutiveData) {
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
   glBindTexture(GL_TEXTURE_2D, 0);
   EXPECT_EQ(width, 1);
-  EXPECT_EQ(render->CreateTexture(0, 4, 4, 32, false, levels, 1, false, false), 0u);
+  EXPECT_EQ(render->Device().CreateTexture(0, 4, 4, 32, false, levels, 1, false, false), 0u);
 }
 
 TEST_F(GlRender, FrameEndLeavesTheDocumentedState) {
@@ -461,7 +463,7 @@ TEST_F(GlRender, SecondFrameDrawsLikeTheFirst) {
   // The state cache carries over between frames; a stale entry would skip a needed call.
   for (int frame = 0; frame < 2; ++frame) {
     SCOPED_TRACE(frame);
-    render->BeginFrame(context, kSize, kSize);
+    render->Recorder().BeginFrame(context, kSize, kSize);
     Clear({0, 0, 0});
     Quad q;
     q.color = Color(0, 1, 1, 1);
@@ -483,7 +485,7 @@ TEST_F(GlRender, InitLogsTheGlStringsAndShutdownReleases) {
   EXPECT_EQ(log.CountContaining("... GL_MAX_TEXTURE_SIZE: "), 1);
   EXPECT_EQ(log.CountContaining("RenderSystem: Genereting...\n"), 1);
   EXPECT_EQ(log.CountContaining("... indicies for 16384 quads(1x1): 192.00 KB\n"), 1);
-  EXPECT_NE(second.RibbonIndexBuffer(), 0u);
+  EXPECT_NE(second.Tables().RibbonIndexBuffer(), 0u);
   second.Shutdown();
   EXPECT_EQ(log.CountContaining("RenderSystem: Shutdown...\n"), 1);
 }

@@ -41,7 +41,7 @@ std::vector<PixelRgb> DrawFrameAndReadBack(RenderSystem& render, RenderContext& 
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  render.ExecuteFrame(context, 0, width, height);
+  render.Device().ExecuteFrame(context, 0, width, height);
   std::vector<PixelRgb> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
@@ -52,10 +52,9 @@ bool PixelsClose(PixelRgb a, PixelRgb b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-int ComparePicture(const std::vector<PixelRgb>& got, int width, int height,
-                   const std::function<bool(int x, int y, PixelRgb& expected)>& expected, int& wrong) {
-  int compared = 0;
-  wrong = 0;
+void ExpectPicture(const std::vector<PixelRgb>& got, int width, int height,
+                   const std::function<bool(int x, int y, PixelRgb& expected)>& expected) {
+  int compared = 0, wrong = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       PixelRgb want{0, 0, 0};
@@ -65,5 +64,7 @@ int ComparePicture(const std::vector<PixelRgb>& got, int width, int height,
       if (!PixelsClose(p, want) && ++wrong <= 5)
         ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p.r) << "," << int(p.g) << "," << int(p.b);
     }
-  return compared;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(compared, width * height * 3 / 4);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -37,9 +37,9 @@ std::vector<PixelRgb> DrawFrameAndReadBack(RenderSystem& render, RenderContext& 
 // Whether every channel of a and b differs by at most tolerance.
 bool PixelsClose(PixelRgb a, PixelRgb b, int tolerance = 8);
 
-// Compares the read-back picture with expected, which gives the colour a pixel should
-// have and returns false for pixels not to compare (edges covered in part). The first
-// five differences are reported as test failures; returns the number of pixels compared
-// and sets wrong to the number that differ.
-int ComparePicture(const std::vector<PixelRgb>& got, int width, int height,
-                   const std::function<bool(int x, int y, PixelRgb& expected)>& expected, int& wrong);
+// Checks the read-back picture against expected, which gives the colour a pixel
+// should have and returns false for pixels not to compare (edges covered in part):
+// every compared pixel matches (the first five that do not are reported), at least
+// three quarters of the picture were compared, and GL reports no error.
+void ExpectPicture(const std::vector<PixelRgb>& got, int width, int height,
+                   const std::function<bool(int x, int y, PixelRgb& expected)>& expected);

@@ -92,12 +92,12 @@ TEST(StaticIndexData, InitLogsEveryBufferInBuildOrder) {
   };
   EXPECT_EQ(log.lines, expected);
 
-  EXPECT_NE(render.QuadIndexBuffer(1), 0u);
-  EXPECT_NE(render.QuadIndexBuffer(64), 0u);
-  EXPECT_EQ(render.QuadIndexBuffer(9), 0u);
-  EXPECT_EQ(render.QuadIndexBuffer(65), 0u);
-  ASSERT_NE(render.RibbonRange(16), nullptr);
-  EXPECT_EQ(render.RibbonRange(17), nullptr);
+  EXPECT_NE(render.Tables().QuadIndexBuffer(1), 0u);
+  EXPECT_NE(render.Tables().QuadIndexBuffer(64), 0u);
+  EXPECT_EQ(render.Tables().QuadIndexBuffer(9), 0u);
+  EXPECT_EQ(render.Tables().QuadIndexBuffer(65), 0u);
+  ASSERT_NE(render.Tables().RibbonRange(16), nullptr);
+  EXPECT_EQ(render.Tables().RibbonRange(17), nullptr);
 }
 
 TEST(StaticIndexData, EveryGridWidthHasASharedVertexGrid) {
@@ -106,46 +106,35 @@ TEST(StaticIndexData, EveryGridWidthHasASharedVertexGrid) {
   RenderContext context;
   for (uint32_t width = 1; width <= 64; ++width) {
     SCOPED_TRACE(width);
-    const uint32_t grid = render.GridIndexBuffer(width);
+    const uint32_t grid = render.Tables().GridIndexBuffer(width);
     ASSERT_NE(grid, 0u);
     // Room for the full 256 rows of width quads.
-    EXPECT_EQ(render.IndexBufferSize(context, grid), width * StaticIndexData::kGridRows * 6);
-    const uint32_t quads = render.QuadIndexBuffer(width);
+    EXPECT_EQ(render.Tables().IndexBufferSize(context, grid), width * StaticIndexData::kGridRows * 6);
+    const uint32_t quads = render.Tables().QuadIndexBuffer(width);
     if (width > 1 && quads) {
       EXPECT_EQ(grid, quads);
     }
   }
   // Width 1 shares vertices between rows, unlike the independent quads.
-  EXPECT_NE(render.GridIndexBuffer(1), render.QuadIndexBuffer(1));
+  EXPECT_NE(render.Tables().GridIndexBuffer(1), render.Tables().QuadIndexBuffer(1));
   EXPECT_EQ(Slice(StaticIndexData::QuadGrid(1), 6, 6), (Indices{2, 3, 4, 3, 4, 5}));
   EXPECT_EQ(Slice(StaticIndexData::QuadGrid(9), 9 * 6, 6), (Indices{10, 11, 20, 11, 20, 21}));
-  EXPECT_EQ(render.GridIndexBuffer(0), 0u);
-  EXPECT_EQ(render.GridIndexBuffer(65), 0u);
-}
-
-TEST(StaticIndexData, BeginFrameMakesTheContextTheFrameContext) {
-  RenderSystem render;
-  render.InitHeadless();
-  EXPECT_EQ(render.FrameContext(), nullptr);
-  RenderContext context;
-  render.CreateContext(context);
-  render.BeginFrame(context, 64, 64);
-  EXPECT_EQ(render.FrameContext(), &context);
-  render.DestroyContext(context);
-  EXPECT_EQ(render.FrameContext(), nullptr);
+  EXPECT_EQ(render.Tables().GridIndexBuffer(0), 0u);
+  EXPECT_EQ(render.Tables().GridIndexBuffer(65), 0u);
 }
 
 TEST(StaticIndexData, VertexFormatsKeepTheirIdsAndReuseEqualEntries) {
   RenderSystem render;
   render.InitHeadless();
-  EXPECT_EQ(render.SpriteFormat(), 1);
-  EXPECT_EQ(render.Sprite2Format(), 2);
-  EXPECT_EQ(render.Format3D(), 3);
-  EXPECT_EQ(render.DebugFormat(), 4);
-  EXPECT_EQ(render.GetVertexFormat(render.Format3D()).stride, 24u);
+  EXPECT_EQ(render.Tables().SpriteFormat(), 1);
+  EXPECT_EQ(render.Tables().Sprite2Format(), 2);
+  EXPECT_EQ(render.Tables().Format3D(), 3);
+  EXPECT_EQ(render.Tables().DebugFormat(), 4);
+  EXPECT_EQ(render.Tables().GetVertexFormat(render.Tables().Format3D()).stride, 24u);
   const VertexFormat sprite = SpriteVertexFormat();
-  EXPECT_EQ(render.RegisterVertexFormat(sprite.stride, sprite.enable, sprite.setup), render.SpriteFormat());
-  EXPECT_EQ(render.GetVertexFormat(999).setup, nullptr);
+  EXPECT_EQ(render.Tables().RegisterVertexFormat(sprite.stride, sprite.enable, sprite.setup),
+            render.Tables().SpriteFormat());
+  EXPECT_EQ(render.Tables().GetVertexFormat(999).setup, nullptr);
 }
 
 TEST(StaticIndexData, VertexColoursTruncateAndClamp) {

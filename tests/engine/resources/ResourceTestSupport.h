@@ -5,14 +5,19 @@
 #include <string>
 
 #include "core/reflection/ClassOrder.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 #include "tests/engine/filesystem/FileSystemTestSupport.h"
 
 inline void RegisterResourceClassesForTest() {
-  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
+                          AnimationClassProviders(), StageClassProviders(), ShapeClassProviders()});
 }
 
 // A started registry over a fresh data folder of the test's own.

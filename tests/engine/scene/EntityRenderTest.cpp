@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/reflection/ClassDescriptor.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/EntityBounds.h"
 #include "engine/scene/EntityRenderable.h"
 #include "engine/scene/RenderList.h"
@@ -13,7 +14,7 @@ namespace {
 // A renderable that records its draws.
 class DrawRecorder : public CEntityRenderable {
  public:
-  void Draw(const Rect&, RenderSystem*, uint16_t target) override { drawn->push_back({this, target}); }
+  void Draw(const Rect&, const DrawContext& draw) override { drawn->push_back({this, draw.slot}); }
   struct Draw_ {
     CEntity* entity;
     uint16_t target;
@@ -44,7 +45,7 @@ TEST_F(EntityRenderTest, NegativeLayerIsDrawnAfterEveryNonNegativeOne) {
   auto* last = AddDrawn(parent, -1);
   auto* high = AddDrawn(nullptr, 100);
   auto* low = AddDrawn(nullptr, 5);
-  EXPECT_EQ(RenderEntityTree(Root(), view, nullptr, 3), 4u);
+  EXPECT_EQ(RenderEntityTree(Root(), view, DrawContext{nullptr, nullptr, 3}), 4u);
   EXPECT_EQ(DrawnEntities(), (std::vector<CEntity*>{parent, low, high, last}));
   EXPECT_EQ(drawn[0].target, 3);
 }
@@ -56,10 +57,10 @@ TEST_F(EntityRenderTest, ListSortsByTargetBeforeLayer) {
   list.Append(e[1], 1, 50);
   list.Append(e[2], 1, -1);
   list.Sort();
-  EXPECT_EQ(list[0].Target(), 1);
+  EXPECT_EQ(list[0].Slot(), 1);
   EXPECT_EQ(list[0].Layer(), 50);
   EXPECT_EQ(list[1].Layer(), 0xffff);
-  EXPECT_EQ(list[2].Target(), 2);
+  EXPECT_EQ(list[2].Slot(), 2);
   EXPECT_EQ(RenderList::MakeKey(7, -1), 0xffff0007u);
 }
 
@@ -69,7 +70,7 @@ TEST_F(EntityRenderTest, HiddenRenderableHidesItsSubtreeButAPlainEntityNever) {
   AddDrawn(hidden, 0);
   CEntity* plain = Add<CEntity>(nullptr);
   auto* shown = AddDrawn(plain, 0);
-  RenderEntityTree(Root(), view, nullptr, 1);
+  RenderEntityTree(Root(), view, DrawContext{nullptr, nullptr, 1});
   EXPECT_EQ(DrawnEntities(), (std::vector<CEntity*>{shown}));
 }
 
@@ -79,11 +80,11 @@ TEST_F(EntityRenderTest, BoundsChildOutsideTheViewCullsTheWholeSubtree) {
   bounds->m_position = {500, 0};
   bounds->m_scale = {10, 10};
   AddDrawn(group, 0);  // would be visible by itself
-  RenderEntityTree(Root(), view, nullptr, 1);
+  RenderEntityTree(Root(), view, DrawContext{nullptr, nullptr, 1});
   EXPECT_TRUE(drawn.empty());
 
   bounds->m_position = {95, 0};  // overlapping the view's edge
-  RenderEntityTree(Root(), view, nullptr, 1);
+  RenderEntityTree(Root(), view, DrawContext{nullptr, nullptr, 1});
   EXPECT_EQ(drawn.size(), 1u);
 
 }

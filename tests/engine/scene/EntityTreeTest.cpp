@@ -7,11 +7,11 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/MethodDescriptor.h"
+#include "engine/events/Event.h"
 #include "engine/scene/EntityBounds.h"
 #include "engine/scene/EntityPlacable.h"
 #include "engine/scene/EntityRenderable.h"
 #include "engine/scene/EntityRoot.h"
-#include "engine/scene/Event.h"
 #include "engine/scene/SceneSeams.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 

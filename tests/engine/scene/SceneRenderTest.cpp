@@ -2,12 +2,13 @@
 
 #include <vector>
 
-#include "engine/scene/EntityCamera.h"
-#include "engine/scene/EntityParallax.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/EntityRenderTarget.h"
-#include "engine/scene/EntityScene.h"
-#include "engine/scene/EntitySceneParallax.h"
 #include "engine/scene/RenderList.h"
+#include "engine/stage/EntityCamera.h"
+#include "engine/stage/EntityParallax.h"
+#include "engine/stage/EntityScene.h"
+#include "engine/stage/EntitySceneParallax.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 
 namespace {
@@ -17,12 +18,12 @@ const Rect kView(-512, -384, 512, 384);
 
 std::vector<CEntity*> DrawOrder(CEntity* root, std::vector<uint16_t>* targets = nullptr) {
   RenderList list;
-  root->Render(list, kView, nullptr, 0);
+  root->Render(list, kView, DrawContext{});
   list.Sort();
   std::vector<CEntity*> order;
   for (const RenderList::Entry& entry : list) {
     order.push_back(entry.entity);
-    if (targets) targets->push_back(entry.Target());
+    if (targets) targets->push_back(entry.Slot());
   }
   return order;
 }

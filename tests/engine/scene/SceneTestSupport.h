@@ -5,11 +5,18 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/ClassOrder.h"
 #include "core/reflection/MetaMgr.h"
+#include "engine/animation/AnimationClasses.h"
+#include "engine/events/EventClasses.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneClasses.h"
+#include "engine/shapes/ShapeClasses.h"
+#include "engine/stage/StageClasses.h"
 
 // Registers the classes of the scene module once per process.
-inline void RegisterSceneClassesForTest() { RegisterClassesInOrder({CoreClassProviders(), SceneClassProviders()}); }
+inline void RegisterSceneClassesForTest() {
+  RegisterClassesInOrder({CoreClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(),
+                          StageClassProviders(), ShapeClassProviders()});
+}
 
 class SceneTest : public ::testing::Test {
  protected:

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/render/DebugDrawSink.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/BoundsRect.h"
 #include "engine/scene/SceneSeams.h"
 #include "engine/shapes/EntityShapes.h"
@@ -119,9 +121,9 @@ TEST_F(EntityShapesTest, ColinearVertexIsDroppedAndChangesNoAnswer) {
 
 namespace {
 struct DrawRecorder : DebugDrawSink {
-  void DebugLine(RenderSystem*, Vector2, Vector2, uint32_t) override { ++lines; }
-  void DebugText(RenderSystem*, const Matrix3&, const char*) override {}
-  void DebugFill(RenderSystem*, const Vector2* points, uint32_t count, uint32_t color) override {
+  void DebugLine(Vector2, Vector2, uint32_t) override { ++lines; }
+  void DebugText(const Matrix3&, const char*) override {}
+  void DebugFill(const Vector2* points, uint32_t count, uint32_t color) override {
     fills.push_back(color);
     firstPoints.push_back(count ? points[0] : Vector2());
   }
@@ -133,18 +135,17 @@ struct DrawRecorder : DebugDrawSink {
 
 TEST_F(EntityShapesTest, DebugDrawingShowsTheArea) {
   DrawRecorder sink;
-  SetDebugDrawSink(&sink);
+  const DrawContext draw{nullptr, nullptr, 0, &sink};
   auto* rect = Add<CEntityShapeRect>(nullptr);
   rect->m_position = {100.0f, 0.0f};
-  rect->DebugDraw(nullptr, 0);
+  rect->DebugDraw(draw, 0);
   ASSERT_EQ(sink.fills, std::vector<uint32_t>{0x44FF00FFu});
   EXPECT_EQ(sink.firstPoints[0], Vector2(68.0f, -32.0f));
-  Add<CEntityShapeEllipse>(nullptr)->DebugDraw(nullptr, 0);
+  Add<CEntityShapeEllipse>(nullptr)->DebugDraw(draw, 0);
   EXPECT_EQ(sink.fills.size(), 2u);
   CEntityShapePoly* polygon = AddPolygon(kCounterClockwiseL);
-  polygon->DebugDraw(nullptr, 0);
+  polygon->DebugDraw(draw, 0);
   EXPECT_EQ(sink.lines, 0);  // outlines only with flag 0x2
-  polygon->DebugDraw(nullptr, 0x2);
+  polygon->DebugDraw(draw, 0x2);
   EXPECT_GE(sink.lines, 6);
-  SetDebugDrawSink(nullptr);
 }

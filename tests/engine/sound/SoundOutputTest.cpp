@@ -24,7 +24,8 @@ class SoundOutputTest : public SoundDeviceTest {
   void SetUp() override {
     output = out.Path() + "/out.wav";
     std::ofstream(out.Path() + "/alsoft.conf") << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n"
-                                                  "frequency = 44100\n[wave]\nfile = " << output << "\n";
+                                                  "frequency = 44100\n[wave]\nfile = "
+                                               << output << "\n";
     setenv("ALSOFT_CONF", (out.Path() + "/alsoft.conf").c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
     SoundDeviceTest::SetUp();
@@ -104,8 +105,10 @@ TEST_F(SoundOutputTest, TheMasterFadeSilencesTheOutput) {
   // Loud in its first half, silent in its last 0.2 s.
   float loud = 0.0f, late = 0.0f;
   for (size_t n = 0; n < written.size(); ++n) {
-    if (n < written.size() / 2) loud = std::max(loud, std::fabs(written[n]));
-    else if (n + 8820 >= written.size()) late = std::max(late, std::fabs(written[n]));
+    if (n < written.size() / 2)
+      loud = std::max(loud, std::fabs(written[n]));
+    else if (n + 8820 >= written.size())
+      late = std::max(late, std::fabs(written[n]));
   }
   EXPECT_GT(loud, 0.2f);
   EXPECT_LT(late, 0.001f);

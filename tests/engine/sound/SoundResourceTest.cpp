@@ -60,9 +60,9 @@ TEST_F(SoundResourceTest, BufferWithoutItsFileHasNoSamplesButStillADeviceBuffer)
 TEST_F(SoundResourceTest, SetPicksByWeightAndTakesTheLastItemWhenNoWeightCounts) {
   Buffer("a", kSecondOfStereo);
   Buffer("b", kSecondOfStereo);
-  CResourceSoundSet* set =
-      SetFromDescription("pair", "{\"m_soundBuffer\": \"a\", \"m_probability\": \"1\"}, "
-                                 "{\"m_soundBuffer\": \"b\", \"m_probability\": \"3\"}");
+  CResourceSoundSet* set = SetFromDescription("pair",
+                                              "{\"m_soundBuffer\": \"a\", \"m_probability\": \"1\"}, "
+                                              "{\"m_soundBuffer\": \"b\", \"m_probability\": \"3\"}");
   ASSERT_NE(set, nullptr);
   ASSERT_EQ(set->m_sounds.Count(), 2u);
   RandomSeed() = 12345;
@@ -73,18 +73,19 @@ TEST_F(SoundResourceTest, SetPicksByWeightAndTakesTheLastItemWhenNoWeightCounts)
   for (const char* weights : {"\"0\", \"0\"", "\"-1\", \"-2\"", "\"-5\", \"2\""}) {
     const std::string text(weights);
     const size_t comma = text.find(", ");
-    CResourceSoundSet* odd = SetFromDescription("odd", "{\"m_soundBuffer\": \"a\", \"m_probability\": " + text.substr(0, comma) +
-                                                           "}, {\"m_soundBuffer\": \"b\", \"m_probability\": " +
-                                                           text.substr(comma + 2) + "}");
+    CResourceSoundSet* odd = SetFromDescription(
+        "odd", "{\"m_soundBuffer\": \"a\", \"m_probability\": " + text.substr(0, comma) +
+                   "}, {\"m_soundBuffer\": \"b\", \"m_probability\": " + text.substr(comma + 2) + "}");
     for (int i = 0; i < 50; ++i) EXPECT_EQ(odd->PickItem(), odd->m_sounds[1]) << weights;
   }
 }
 
 TEST_F(SoundResourceTest, SetPlaysWithinItsVolumeAndPitchRanges) {
   Buffer("a", kSecondOfStereo);
-  CResourceSoundSet* set = SetFromDescription(
-      "ranged", "{\"m_soundBuffer\": \"a\", \"m_volumeMin\": \"0.5\", \"m_volumeMax\": \"1\", "
-                "\"m_pitchMin\": \"0.9\", \"m_pitchMax\": \"1.1\"}");
+  CResourceSoundSet* set =
+      SetFromDescription("ranged",
+                         "{\"m_soundBuffer\": \"a\", \"m_volumeMin\": \"0.5\", \"m_volumeMax\": \"1\", "
+                         "\"m_pitchMin\": \"0.9\", \"m_pitchMax\": \"1.1\"}");
   set->Load();
   set->Upload();
   for (int i = 0; i < 8; ++i) {

@@ -118,8 +118,10 @@ TEST_F(SoundSystemTest, MasterFadeMovesTheListenerGainInClampedFrames) {
       {"back in over 1 s", true, 1.0f, 1.0f / 30.0f, 30, 1.0f},
   };
   for (const FadeCase& test : cases) {
-    if (test.fadeIn) sounds.MasterFadeIn(test.seconds);
-    else sounds.MasterFadeOut(test.seconds);
+    if (test.fadeIn)
+      sounds.MasterFadeIn(test.seconds);
+    else
+      sounds.MasterFadeOut(test.seconds);
     for (int i = 0; i < test.frames; ++i) sounds.Update(test.frame);
     EXPECT_NEAR(sounds.MasterGain(), test.gain, 1e-4f) << test.what;
     float listener = -1.0f;
@@ -133,7 +135,12 @@ TEST(SoundSystem, FormatForTakesMonoAndStereoOf8And16BitsOnly) {
   const struct {
     uint32_t channels, bits;
     int format;
-  } cases[] = {{1, 8, AL_FORMAT_MONO8}, {2, 8, AL_FORMAT_STEREO8}, {1, 16, AL_FORMAT_MONO16},
-               {2, 16, AL_FORMAT_STEREO16}, {3, 16, 0}, {2, 24, 0}, {0, 0, 0}};
+  } cases[] = {{1, 8, AL_FORMAT_MONO8},
+               {2, 8, AL_FORMAT_STEREO8},
+               {1, 16, AL_FORMAT_MONO16},
+               {2, 16, AL_FORMAT_STEREO16},
+               {3, 16, 0},
+               {2, 24, 0},
+               {0, 0, 0}};
   for (const auto& test : cases) EXPECT_EQ(SoundSystem::FormatFor(test.channels, test.bits), test.format);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/BoundsRect.h"
-#include "engine/sprites/EntitySpriteModifierScroll.h"
 #include "engine/sprites/EntitySpriteModifierSubdivide.h"
+#include "engine/sprites/EntitySpriteModifierUVs.h"
 #include "tests/engine/sprites/SpriteTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -72,10 +72,10 @@ TEST_F(SpriteTest, CentredSpriteWritesWorldVerticesColourAndRegion) {
     EXPECT_EQ(v[i].color, 0xFF3F7FFFu);  // truncated: 0.5 -> 127, 0.25 -> 63
   }
   const DrawCommand& command = Command(0);
-  EXPECT_EQ(command.indexBuffer, render.QuadIndexBuffer(1));
+  EXPECT_EQ(command.indexBuffer, render.Tables().QuadIndexBuffer(1));
   EXPECT_EQ(command.texture0, PageOf(sprite));
   EXPECT_NE(command.texture0, 0u);
-  EXPECT_EQ(command.vertexFormat, render.SpriteFormat());
+  EXPECT_EQ(command.vertexFormat, render.Tables().SpriteFormat());
   EXPECT_EQ(command.primitiveCount, 2);
   EXPECT_EQ(command.primitiveKind, kPrimitiveTriangles);
   EXPECT_EQ(command.matrix, 0);
@@ -139,7 +139,7 @@ TEST_F(SpriteTest, SubdivideBuildsARowMajorGridDrawnWithItsWidthsIndexBuffer) {
   const std::vector<VertexSprite> v = DrawGrid(sprite, 40);
   ASSERT_EQ(v.size(), 40u);
   const DrawCommand& command = Command(0);
-  EXPECT_EQ(command.indexBuffer, render.GridIndexBuffer(9));
+  EXPECT_EQ(command.indexBuffer, render.Tables().GridIndexBuffer(9));
   EXPECT_EQ(command.primitiveCount, 9 * 3 * 2);
   // Vertex 10 starts row 1, one third up the quad (5..25 x 12..22); vertex 39 is the top-right corner.
   EXPECT_FLOAT_EQ(v[10].x, 5.0f);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceClasses.h"
 #include "engine/resources/ResourceRegistry.h"
@@ -21,12 +22,13 @@ class SpriteTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    RegisterClassesInOrder(
-        {CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(), SpriteClassProviders()});
+    RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(),
+                            SceneClassProviders(), AnimationClassProviders(), StageClassProviders(),
+                            ShapeClassProviders(), SpriteClassProviders()});
     if (!render.Live()) render.InitHeadless();
     ResourceRegistry::Instance().SetRenderSystem(&render);
-    render.CreateContext(context);
-    render.BeginFrame(context, 256, 256);
+    render.Device().CreateContext(context);
+    render.Recorder().BeginFrame(context, 256, 256);
   }
   void TearDown() override {
     // Entities first: they only point at the test's resources.
@@ -39,7 +41,7 @@ class SpriteTest : public SceneTest {
     sprites.clear();
     textures.clear();
     ResourceRegistry::Instance().SetRenderSystem(nullptr);
-    render.DestroyContext(context);
+    render.Device().DestroyContext(context);
   }
 
   // A sprite resource as image describes it: a page of the image's texture size
@@ -120,7 +122,7 @@ class SpriteTest : public SceneTest {
   // Draws sprite once into slot 1 and returns its grid (or nothing when it queued no command).
   std::vector<VertexSprite> DrawGrid(CEntitySprite* sprite, uint32_t count) {
     const uint32_t before = CommandCount();
-    sprite->Draw(Rect(), &render, 1);
+    sprite->Draw(Rect(), DrawContext{&render, &context, 1});
     if (CommandCount() == before) return {};
     return Vertices(Command(CommandCount() - 1), count);
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/render/DrawContext.h"
 #include "engine/text/DebugTextRenderer.h"
 #include "tests/engine/text/TextTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -19,17 +20,17 @@ TEST_F(EntityTextTest, DrawQueuesOneQuadPerGlyphUnderTheEntitysWorldMatrix) {
   text->m_position = {30, -12};
   text->m_rotation = 90;
   text->m_layer = 7;
-  text->Draw(Rect(), &render, 1);
+  text->Draw(Rect(), DrawContext{&render, &context, 1});
   ASSERT_EQ(CommandCount(), 1u);
   const DrawCommand& command = Command(0);
   EXPECT_EQ(command.primitiveCount, 6);  // three glyphs, the blank draws nothing
-  EXPECT_EQ(command.indexBuffer, render.QuadIndexBuffer(1));
+  EXPECT_EQ(command.indexBuffer, render.Tables().QuadIndexBuffer(1));
   EXPECT_EQ(command.blendMode, kBlendBlended);
   EXPECT_EQ(command.texture0, resource->m_sprite->Texture()->DeviceTexture());
   EXPECT_EQ(command.texture1, 0u);
   EXPECT_EQ(command.textureEnvMode, kTexEnvModulate);
   EXPECT_EQ(command.layer, 7);
-  EXPECT_EQ(command.vertexFormat, render.SpriteFormat());
+  EXPECT_EQ(command.vertexFormat, render.Tables().SpriteFormat());
   ASSERT_NE(command.matrix, 0);
   const Matrix4 expected = Matrix4::From(text->GetWorldMatrix());
   EXPECT_EQ(memcmp(context.matrices[command.matrix].m, expected.m, sizeof expected.m), 0);
@@ -45,10 +46,10 @@ TEST_F(EntityTextTest, AnAlphaPageIsBoundOnTheSecondUnit) {
   CResourceFont* resource = LoadFont(true);
   CEntityText* text = Add<CEntityText>(nullptr);
   text->m_font.Set(resource);
-  text->Draw(Rect(), &render, 1);  // "Text": only its 'T' would draw, and the test font has none
+  text->Draw(Rect(), DrawContext{&render, &context, 1});  // "Text": only its 'T' would draw, and the test font has none
   EXPECT_EQ(CommandCount(), 0u);
   text->m_string.Set("Ba");
-  text->Draw(Rect(), &render, 1);
+  text->Draw(Rect(), DrawContext{&render, &context, 1});
   ASSERT_EQ(CommandCount(), 1u);
   EXPECT_EQ(Command(0).texture1, resource->m_sprite->m_texture[1]->DeviceTexture());
   EXPECT_NE(Command(0).texture1, 0u);
@@ -58,12 +59,12 @@ TEST_F(EntityTextTest, AnAlphaPageIsBoundOnTheSecondUnit) {
 TEST_F(EntityTextTest, NoFontOrNoAlphaDrawsNothing) {
   CEntityText* none = Add<CEntityText>(nullptr);
   none->m_string.Set("aaa");
-  none->Draw(Rect(), &render, 1);
+  none->Draw(Rect(), DrawContext{&render, &context, 1});
   CEntityText* faded = Add<CEntityText>(nullptr);
   faded->m_font.Set(LoadFont());
   faded->m_string.Set("aaa");
   faded->m_color.a = 0.0f;
-  faded->Draw(Rect(), &render, 1);
+  faded->Draw(Rect(), DrawContext{&render, &context, 1});
   EXPECT_EQ(CommandCount(), 0u);
   EXPECT_EQ(context.vertexUsed, 0u);
   char info[32];
@@ -72,11 +73,11 @@ TEST_F(EntityTextTest, NoFontOrNoAlphaDrawsNothing) {
 
 TEST_F(EntityTextTest, DebugDrawFillsTheBoxBelowTheOrigin) {
   CEntityText* text = Add<CEntityText>(nullptr);
-  text->DebugDraw(&render, 0);  // no box: nothing
+  text->DebugDraw(DrawContext{&render, &context, 1}, 0);  // no box: nothing
   EXPECT_EQ(CommandCount(), 0u);
   text->m_width = 200;
   text->m_height = 50;
-  text->DebugDraw(&render, 0);
+  text->DebugDraw(DrawContext{&render, &context, 1}, 0);
   ASSERT_EQ(CommandCount(), 1u);
   const auto* v = reinterpret_cast<const VertexDebug*>(context.vertexData.data()) + Command(0).firstVertex;
   EXPECT_FLOAT_EQ(v[0].x, -100.0f);
@@ -91,16 +92,16 @@ TEST_F(EntityTextTest, RenderSystemDebugTextGoesThroughTheTextLayout) {
   drawer.SetRenderSystem(&render);
   drawer.SetFont(0, LoadFont());
   EXPECT_EQ(fontResource->LoadCount(), 2);  // the drawer holds its own references
-  render.SetDebugTextDrawer(&drawer);
-  render.DebugText(context, 0, 1, 10, 20, Color(1, 1, 1, 1), nullptr, "%s%d", "a", 0);  // no '0' glyph
-  render.DebugText(context, 1, 1, 0, 0, Color(1, 1, 1, 1), nullptr, "aa");  // an empty font index
+  render.Debug().SetDebugTextDrawer(&drawer);
+  render.Debug().DebugText(context, 0, 1, 10, 20, Color(1, 1, 1, 1), nullptr, "%s%d", "a", 0);  // no '0' glyph
+  render.Debug().DebugText(context, 1, 1, 0, 0, Color(1, 1, 1, 1), nullptr, "aa");              // an empty font index
   ASSERT_EQ(CommandCount(), 1u);
   EXPECT_EQ(Command(0).layer, kDebugLayer);
   EXPECT_EQ(Command(0).primitiveCount, 2);
   const std::vector<VertexSprite> v = Vertices(Command(0), 4);
   EXPECT_FLOAT_EQ(v[0].x, 10.0f);
   EXPECT_FLOAT_EQ(v[0].y, 20.0f);
-  render.SetDebugTextDrawer(nullptr);
+  render.Debug().SetDebugTextDrawer(nullptr);
   drawer.ReleaseFonts();
   EXPECT_EQ(fontResource->LoadCount(), 1);
   drawer.UseHeldFont(2, fontResource.get());  // held by its owner: no references of the drawer's

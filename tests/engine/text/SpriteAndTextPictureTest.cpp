@@ -1,10 +1,10 @@
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/RenderList.h"
 #include "engine/sprites/EntitySprite.h"
@@ -85,9 +85,9 @@ TEST_F(SpriteAndTextPicture, SpriteAndLineOfTextMatchTheirExpectedPicture) {
   text->m_position = {20, 0};
   text->m_scale = {2, 2};
 
-  render.BeginFrame(context, kWidth, kHeight);
-  EXPECT_EQ(RenderEntityTree(Root(), Rect(-64, -32, 64, 32), &render, 1), 2u);
-  render.SortAndMergeSlots(context);
+  render.Recorder().BeginFrame(context, kWidth, kHeight);
+  EXPECT_EQ(RenderEntityTree(Root(), Rect(-64, -32, 64, 32), DrawContext{&render, &context, 1}), 2u);
+  render.Recorder().SortAndMergeSlots(context);
   const std::vector<PixelRgb> got = DrawFrameAndReadBack(render, context, kWidth, kHeight);
   glyphs.m_sprite.Set(nullptr);
 
@@ -103,8 +103,7 @@ TEST_F(SpriteAndTextPicture, SpriteAndLineOfTextMatchTheirExpectedPicture) {
       {76, 28, 88, 40, {0, 255, 0}},
       {92, 28, 104, 40, {0, 255, 0}},
   };
-  int wrong = 0;
-  const int compared = ComparePicture(got, kWidth, kHeight, [&](int x, int y, PixelRgb& expected) {
+  ExpectPicture(got, kWidth, kHeight, [&](int x, int y, PixelRgb& expected) {
     for (const Box& box : boxes) {
       const bool inside = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
       const bool near = x >= box.x0 - 1 && x <= box.x1 && y >= box.y0 - 1 && y <= box.y1;
@@ -113,10 +112,7 @@ TEST_F(SpriteAndTextPicture, SpriteAndLineOfTextMatchTheirExpectedPicture) {
       if (near && !(x > box.x0 && x < box.x1 - 1 && y > box.y0 && y < box.y1 - 1)) return false;
     }
     return true;
-  }, wrong);
-  EXPECT_EQ(wrong, 0);
-  EXPECT_GT(compared, kWidth * kHeight * 3 / 4);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  });
 }
 
 }  // namespace

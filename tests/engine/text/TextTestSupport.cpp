@@ -61,7 +61,8 @@ std::string TestFontFile() {
 
 void TextTest::SetUp() {
   SpriteTest::SetUp();
-  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), SceneClassProviders(),
+  RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
+                          AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
                           SpriteClassProviders(), TextClassProviders()});
   const std::string file = TestFontFile();
   ASSERT_TRUE(ParseBitmapFont(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "test.fnt", tables));

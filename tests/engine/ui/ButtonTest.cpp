@@ -4,7 +4,7 @@
 #include "engine/events/EventEnable.h"
 #include "engine/events/EventScript.h"
 #include "engine/events/InputEvents.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/ui/EntityUIListView.h"
 
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderContext.h"
-#include "engine/scene/EntityScene.h"
-#include "engine/scene/EntitySceneUI.h"
 #include "engine/scene/RenderList.h"
-#include "engine/ui/UiSeams.h"
+#include "engine/stage/EntityScene.h"
+#include "engine/stage/EntitySceneUI.h"
 #include "engine/ui/PointerRouter.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -141,9 +141,7 @@ TEST_F(ListClipTest, ScissoredListsClipTheirSlotAndDrawItsItems) {
   CEntityScene* container = Add<CEntityScene>(list);
   RenderContext context;
   RenderList queued;
-  SetActiveRenderContext(&context);
-  list->Render(queued, Rect{{-1000, -1000}, {1000, 1000}}, nullptr, 1);
-  SetActiveRenderContext(nullptr);
+  list->Render(queued, Rect{{-1000, -1000}, {1000, 1000}}, DrawContext{nullptr, &context, 1});
   EXPECT_EQ(context.slots[3].clipEnabled, 1);
   EXPECT_EQ(context.slots[3].clip.x0, 0);
   EXPECT_EQ(context.slots[3].clip.y0, 0);
@@ -151,7 +149,7 @@ TEST_F(ListClipTest, ScissoredListsClipTheirSlotAndDrawItsItems) {
   EXPECT_EQ(context.slots[3].clip.y1, 100);
   ASSERT_EQ(queued.Count(), 1u);
   EXPECT_EQ(queued[0].entity, container);
-  EXPECT_EQ(queued[0].Target(), 3);
+  EXPECT_EQ(queued[0].Slot(), 3);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ class RecordingButton : public CEntityButton {
 };
 
 inline void RegisterUiClassesForTest() {
-  RegisterClassesInOrder({CoreClassProviders(), SceneClassProviders(), UiClassProviders()});
+  RegisterClassesInOrder({CoreClassProviders(), EventClassProviders(), SceneClassProviders(), AnimationClassProviders(),
+                          StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
 }
 
 class UiTest : public SceneTest {

@@ -14,7 +14,7 @@ class EffectsTest : public SpriteTest {
   }
 
   // Draws entity once into slot 1 of the fixture's frame.
-  void DrawOne(CEntity* entity) { entity->Draw(Rect(), &render, 1); }
+  void DrawOne(CEntity* entity) { entity->Draw(Rect(), DrawContext{&render, &context, 1}); }
   // A 64 x 64 whole-page sprite, uploaded.
   CResourceSprite* WholePage(const char* name = "page") {
     SpriteImage image;

@@ -175,9 +175,17 @@ TEST_F(GridTest, TemplateSizesAreHeldToTheDrawableMeshWithALogLine) {
   const Case cases[] = {
       {"too wide", "\"m_width\" = \"100\"", 64, 8, {32, 32}, "CEntityGrid 'g': m_width 100 out of range, using 64\n"},
       {"no rows", "\"m_height\" = \"0\"", 8, 1, {32, 32}, "CEntityGrid 'g': m_height 0 out of range, using 1\n"},
-      {"too tall", "\"m_height\" = \"5000\"", 8, 256, {32, 32},
+      {"too tall",
+       "\"m_height\" = \"5000\"",
+       8,
+       256,
+       {32, 32},
        "CEntityGrid 'g': m_height 5000 out of range, using 256\n"},
-      {"flat cells", "\"m_spacing\" = \"0;-4\"", 8, 8, {1, 1},
+      {"flat cells",
+       "\"m_spacing\" = \"0;-4\"",
+       8,
+       8,
+       {1, 1},
        "CEntityGrid 'g': m_spacing 0;-4 out of range, using 1;1\n"},
   };
   for (const Case& c : cases) {
@@ -201,9 +209,8 @@ TEST_F(GridTest, MeshFadesBetweenTheRadiiAndEqualRadiiCutItSharply) {
     float minimum, maximum, distance, alpha;
   };
   const Case cases[] = {
-      {0, 128, 0, 1}, {0, 128, 64, 0.5f}, {0, 128, 128, 0}, {0, 128, 500, 0},
-      {32, 64, 20, 1}, {32, 64, 48, 0.5f},
-      {50, 50, 49, 1}, {50, 50, 50, 1}, {50, 50, 51, 0},
+      {0, 128, 0, 1},     {0, 128, 64, 0.5f}, {0, 128, 128, 0}, {0, 128, 500, 0}, {32, 64, 20, 1},
+      {32, 64, 48, 0.5f}, {50, 50, 49, 1},    {50, 50, 50, 1},  {50, 50, 51, 0},
   };
   CEntityGrid* grid = AddGrid(2, 2);
   for (const Case& c : cases) {
@@ -225,11 +232,11 @@ TEST_F(GridTest, DrawWritesOneVertexPerNodeOverTheSharedGridPattern) {
   DrawOne(grid);
   ASSERT_EQ(CommandCount(), 1u);
   const DrawCommand& command = Command(0);
-  EXPECT_EQ(command.indexBuffer, render.GridIndexBuffer(5));
+  EXPECT_EQ(command.indexBuffer, render.Tables().GridIndexBuffer(5));
   EXPECT_NE(command.indexBuffer, 0u);
   EXPECT_EQ(command.primitiveCount, 5 * 3 * 2);
   EXPECT_EQ(command.blendMode, 3);
-  EXPECT_EQ(render.IndexBufferSize(context, command.indexBuffer) >= command.primitiveCount * 3u, true);
+  EXPECT_EQ(render.Tables().IndexBufferSize(context, command.indexBuffer) >= command.primitiveCount * 3u, true);
   const std::vector<VertexSprite> v = Vertices(command, 24);
   // Node (i, j) is vertex j x 6 + i; texture coordinates fixed to the world: (i + 3, j + 2) x 0.5.
   EXPECT_FLOAT_EQ(v[0].x, grid->RestPosition(0, 0).x);

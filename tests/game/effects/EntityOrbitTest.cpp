@@ -30,7 +30,7 @@ TEST_F(OrbitTest, HalfRingRunsFromLeftOverTheTopToTheRight) {
   CEntityOrbit* orbit = AddOrbit(0.25f, 0.75f, 4);
   DrawOne(orbit);
   ASSERT_EQ(CommandCount(), 1u);
-  EXPECT_EQ(Command(0).indexBuffer, render.StripIndexBuffer());
+  EXPECT_EQ(Command(0).indexBuffer, render.Tables().StripIndexBuffer());
   EXPECT_EQ(Command(0).primitiveCount, 8);
   const std::vector<VertexSprite> v = Vertices(Command(0), 10);
   // Outer vertices at radius 105, inner at 95: (-r, 0), then (0, r) halfway, then (r, 0).

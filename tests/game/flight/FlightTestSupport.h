@@ -11,7 +11,7 @@
 #include "engine/events/AnimEvents.h"
 #include "engine/events/EventScript.h"
 #include "engine/scene/EntityRoot.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/sprites/EntitySprite.h"
 #include "game/GameClasses.h"
 #include "game/flight/FlightRun.h"

@@ -1,4 +1,3 @@
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/RenderList.h"
 #include "game/flight/EntityZoneRenderer.h"
 #include "game/flight/EntityZoneWall.h"
@@ -29,12 +28,12 @@ class ZoneRendererPicture : public ::testing::Test {
     if (!drawable && !getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ASSERT_TRUE(drawable) << "no OpenGL context: " << window->Error();
     RegisterGameClasses();
-    render.CreateContext(context);
+    render.Device().CreateContext(context);
     started = true;
   }
   void TearDown() override {
     if (!started) return;
-    render.DestroyContext(context);
+    render.Device().DestroyContext(context);
     render.Shutdown();
   }
 
@@ -57,22 +56,18 @@ TEST_F(ZoneRendererPicture, FillAndBandCoverTheZoneAndARingAroundIt) {
   renderer->m_innerColor = renderer->m_outerColor = {0.0f, 0.0f, 1.0f, 1.0f};
   renderer->m_outerRadius = 6.0f;
 
-  render.BeginFrame(context, kWidth, kHeight);
-  EXPECT_EQ(RenderEntityTree(&root, Rect(-48, -32, 48, 32), &render, 1), 2u);  // the root scene and the renderer
-  render.SortAndMergeSlots(context);
+  render.Recorder().BeginFrame(context, kWidth, kHeight);
+  EXPECT_EQ(RenderEntityTree(&root, Rect(-48, -32, 48, 32), DrawContext{&render, &context, 1}), 2u);  // the root scene and the renderer
+  render.Recorder().SortAndMergeSlots(context);
   const std::vector<PixelRgb> got = DrawFrameAndReadBack(render, context, kWidth, kHeight);
 
-  int wrong = 0;
-  const int compared = ComparePicture(got, kWidth, kHeight, [](int x, int y, PixelRgb& expected) {
+  ExpectPicture(got, kWidth, kHeight, [](int x, int y, PixelRgb& expected) {
     // Distance of the pixel's centre from the centre of the window, in the larger axis.
     const float reach = std::max(std::abs(x + 0.5f - kWidth / 2.0f), std::abs(y + 0.5f - kHeight / 2.0f));
     if (std::abs(reach - 20.0f) < 1.0f || std::abs(reach - 26.0f) < 1.0f) return false;  // edges
     expected = reach < 20.0f ? PixelRgb{255, 0, 0} : (reach < 26.0f ? PixelRgb{0, 0, 255} : PixelRgb{0, 0, 0});
     return true;
-  }, wrong);
-  EXPECT_EQ(wrong, 0);
-  EXPECT_GT(compared, kWidth * kHeight * 3 / 4);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  });
 }
 
 }  // namespace

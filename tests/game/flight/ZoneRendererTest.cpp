@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/ResourceSprite.h"
 #include "engine/resources/ResourceSpriteAnim.h"
 #include "game/flight/EntityZoneInfo.h"
@@ -182,8 +182,8 @@ class ZoneRendererDrawTest : public ZoneRendererTest {
   void SetUp() override {
     ZoneRendererTest::SetUp();
     render.InitHeadless();
-    render.CreateContext(context);
-    render.BeginFrame(context, 800, 600);
+    render.Device().CreateContext(context);
+    render.Recorder().BeginFrame(context, 800, 600);
     renderer->m_className.Set("CEntityZoneWall");
     renderer->m_layer = 2;
     CEntityScene* main = MakeMarkedScene(&root, "main", {});
@@ -193,7 +193,7 @@ class ZoneRendererDrawTest : public ZoneRendererTest {
     raised->m_layer = 5;
     AddZone<CEntityZoneWall>(raised, Box(40, 0, 50, 10));
   }
-  void TearDown() override { render.DestroyContext(context); }
+  void TearDown() override { render.Device().DestroyContext(context); }
   const GrowableArray<DrawCommand>& Commands() const { return context.slots[1].commands; }
 
   RenderSystem render;
@@ -201,7 +201,7 @@ class ZoneRendererDrawTest : public ZoneRendererTest {
 };
 
 TEST_F(ZoneRendererDrawTest, ZonesSharingALayerGoOutAsOneFillAndOneBand) {
-  renderer->Draw(Rect(), &render, 1);
+  renderer->Draw(Rect(), DrawContext{&render, &context, 1});
   ASSERT_EQ(Commands().Count(), 4u);
   const DrawCommand& fill = Commands()[0];
   const DrawCommand& band = Commands()[1];
@@ -211,23 +211,23 @@ TEST_F(ZoneRendererDrawTest, ZonesSharingALayerGoOutAsOneFillAndOneBand) {
   EXPECT_EQ(band.layer, 3);
   EXPECT_EQ(band.primitiveCount, 32);  // two squares, 8 quads each
   EXPECT_EQ(band.blendMode, 2);
-  EXPECT_EQ(band.indexBuffer, render.QuadIndexBuffer(1));
+  EXPECT_EQ(band.indexBuffer, render.Tables().QuadIndexBuffer(1));
   EXPECT_EQ(Commands()[2].layer, 7);
   EXPECT_EQ(Commands()[3].layer, 8);
 }
 
 TEST_F(ZoneRendererDrawTest, TransparentPartsAndHiddenRenderersDrawNothing) {
   renderer->m_spriteColor.a = 0.0f;
-  renderer->Draw(Rect(), &render, 1);
+  renderer->Draw(Rect(), DrawContext{&render, &context, 1});
   EXPECT_EQ(Commands().Count(), 2u);  // the bands only
-  render.BeginFrame(context, 800, 600);
+  render.Recorder().BeginFrame(context, 800, 600);
   renderer->m_spriteColor.a = 1.0f;
   renderer->m_innerColor.a = renderer->m_outerColor.a = 0.0f;
-  renderer->Draw(Rect(), &render, 1);
+  renderer->Draw(Rect(), DrawContext{&render, &context, 1});
   EXPECT_EQ(Commands().Count(), 2u);  // the fills only
-  render.BeginFrame(context, 800, 600);
+  render.Recorder().BeginFrame(context, 800, 600);
   renderer->m_color.a = 0.0f;
-  renderer->Draw(Rect(), &render, 1);
+  renderer->Draw(Rect(), DrawContext{&render, &context, 1});
   EXPECT_EQ(Commands().Count(), 0u);
 }
 

@@ -119,9 +119,9 @@ TEST(AchievementRulesTest, LevelNumbersOfTheEightWorlds) {
     int level;
     bool exists;
     bool lastOfWorld;
-  } cases[] = {{101, true, false}, {103, true, false}, {104, true, true},  {105, false, false},
-               {100, false, false}, {201, true, false}, {208, true, true}, {209, false, false},
-               {808, true, true},  {901, false, false}, {0, false, false}, {-101, false, false}};
+  } cases[] = {{101, true, false},  {103, true, false},  {104, true, true}, {105, false, false},
+               {100, false, false}, {201, true, false},  {208, true, true}, {209, false, false},
+               {808, true, true},   {901, false, false}, {0, false, false}, {-101, false, false}};
   for (const auto& entry : cases) {
     EXPECT_EQ(IsLevelNumber(entry.level), entry.exists) << entry.level;
     EXPECT_EQ(IsLastLevelOfWorld(entry.level), entry.lastOfWorld) << entry.level;

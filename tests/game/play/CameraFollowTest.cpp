@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "game/play/RunTimeText.h"
-
 TEST(CameraFollowTest, TheCameraSettlesAheadOfTheCraftAndZoomsOutWithSpeed) {
   const struct {
     Vector2 velocity;
@@ -13,7 +11,7 @@ TEST(CameraFollowTest, TheCameraSettlesAheadOfTheCraftAndZoomsOutWithSpeed) {
     float settledScale;
   } cases[] = {
       {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.5f},
-      {{64.0f, 0.0f}, {64.0f, 0.0f}, 0.5f},       // the zoom starts above 64 units per second
+      {{64.0f, 0.0f}, {64.0f, 0.0f}, 0.5f},  // the zoom starts above 64 units per second
       {{96.0f, 0.0f}, {96.0f, 0.0f}, 0.65f},
       {{0.0f, -128.0f}, {0.0f, -128.0f}, 0.8f},
       {{300.0f, 400.0f}, {115.2f, 153.6f}, 0.8f},  // the lead is held to 192 units along the motion
@@ -37,16 +35,4 @@ TEST(CameraFollowTest, TheSpringLagsBehindASuddenChange) {
   EXPECT_NEAR(follow.LookAhead().velocity.x, 5000.0f / 60.0f, 0.001f);
   EXPECT_NEAR(follow.Position().x, 5000.0f / 3600.0f, 0.001f);
   EXPECT_FLOAT_EQ(follow.Scale(), 0.5f + 0.3f * follow.Zoom().position.x);
-}
-
-TEST(RunTimeTextTest, SecondsAndHundredthsUpToAMinuteThenMinutes) {
-  const struct {
-    int32_t milliseconds;
-    const char* text;
-  } cases[] = {
-      {0, "0:00"},          {9, "0:00"},           {10, "0:01"},           {1783, "1:78"},
-      {59999, "59:99"},     {60000, "1:00:00"},    {61234, "1:01:23"},     {3599990, "59:59:99"},
-      {3600000, "60:00:00"}, {-5, "0:00"},
-  };
-  for (const auto& entry : cases) EXPECT_EQ(FormatRunTime(entry.milliseconds), entry.text) << entry.milliseconds;
 }

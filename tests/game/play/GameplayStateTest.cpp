@@ -6,25 +6,25 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/FrameClock.h"
 #include "app/GameWindowListener.h"
 #include "core/KeyValues.h"
+#include "core/TextFunctions.h"
 #include "engine/events/EventScript.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/scene/EntityQueries.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
 #include "game/VoidglideGame.h"
-#include "game/play/RunTimeText.h"
 #include "game/replay/GhostList.h"
 #include "online/AchievementsMgr.h"
 #include "platform/HeadlessPlatform.h"
@@ -120,6 +120,11 @@ class GameplayStateTest : public ::testing::Test {
     ASSERT_TRUE(FramesUntil([&] { return !gameplay->RunInProgress(); }));
     game->PointerUp(0, windowX, kWindowHeight / 2.0f, kWindowWidth, kWindowHeight);
     ASSERT_TRUE(FramesUntil([&] { return ScreenOnTop(endScreen); })) << endScreen;
+  }
+  static void SendCommand(GameState* state, const char* command) {
+    CEventScript event;
+    event.m_script.Set(command);
+    state->OnEvent(nullptr, &event);
   }
   // Leaves the end screen with a key, back to the level.
   void PressOnScreen(int keyCode) {
@@ -237,8 +242,10 @@ TEST_F(GameplayStateTest, NextContinuesInTheWorldAndEndsItAfterItsLastLevel) {
 
   PlayRun(kRightOfCraft, 0, GameplayState::kSucceededScreen);
   game->KeyDown(kKeyEnter);
-  ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning() && game->TopState() != game->FindState("succeeded") &&
-                                       game->TopState() != gameplay; }));
+  ASSERT_TRUE(FramesUntil([&] {
+    return !game->TransitionRunning() && game->TopState() != game->FindState("succeeded") &&
+           game->TopState() != gameplay;
+  }));
   EXPECT_EQ(game->TopState(), game->FindState("menu"));
 }
 
@@ -259,15 +266,26 @@ TEST_F(GameplayStateTest, PauseStopsTheClockAndContinueResumesIt) {
   EXPECT_EQ(Stat("tries"), 1);
 }
 
-TEST_F(GameplayStateTest, ExitLeavesTheLevelAndRecordsNothing) {
-  Start(101);
-  ASSERT_TRUE(FramesUntil([&] { return GameplayOnTop() && gameplay->RunInProgress(); }));
-  for (int i = 0; i < 10; ++i) Frame();
-  gameplay->ExecuteCommand("exit", nullptr);
-  ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning(); }));
-  EXPECT_EQ(game->TopState(), game->FindState("menu"));
-  EXPECT_EQ(Stat("tries"), 1);
-  for (const char* key : {"failed", "restarts", "succeeded", "total_time"}) EXPECT_EQ(Stat(key), 0) << key;
+TEST_F(GameplayStateTest, ExitOrThePadsBackButtonLeavesTheLevelAndRecordsNothing) {
+  for (const bool byPad : {false, true}) {
+    SCOPED_TRACE(byPad ? "Back" : "exit");
+    TearDown();
+    SetUp();
+    Start(101);
+    ASSERT_TRUE(FramesUntil([&] { return GameplayOnTop() && gameplay->RunInProgress(); }));
+    for (int i = 0; i < 10; ++i) Frame();
+    if (byPad) {
+      GamepadReading back;
+      back.buttons = kPadBackBit;
+      platform.ConnectPad(0, back);
+    } else {
+      gameplay->ExecuteCommand("exit", nullptr);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning() && game->TopState() != gameplay; }));
+    EXPECT_EQ(game->TopState(), game->FindState("menu"));
+    EXPECT_EQ(Stat("tries"), 1);
+    for (const char* key : {"failed", "restarts", "succeeded", "total_time"}) EXPECT_EQ(Stat(key), 0) << key;
+  }
 }
 
 TEST_F(GameplayStateTest, AFastCrashNextToABlackHoleEarnsSpeedAndBlackHole) {
@@ -382,15 +400,11 @@ TEST_F(GameplayStateTest, AButtonOfAnEndScreenLeavesItsResultForTheLevel) {
   Start(101);
   PlayRun(kLeftOfCraft, 0, GameplayState::kFailedScreen);
   GameState* screen = game->FindState(GameplayState::kFailedScreen);
-  CEventScript unknown;
-  unknown.m_script.Set("dance");
-  screen->OnEvent(nullptr, &unknown);
+  SendCommand(screen, "dance");
   Frame();
   EXPECT_EQ(game->TopState(), screen);  // not a result: the screen stays
   // "continue" does not bring a failed run back.
-  CEventScript goOn;
-  goOn.m_script.Set("continue");
-  screen->OnEvent(nullptr, &goOn);
+  SendCommand(screen, "continue");
   ASSERT_TRUE(FramesUntil([&] { return GameplayOnTop(); }));
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_FALSE(gameplay->RunInProgress());
@@ -399,8 +413,7 @@ TEST_F(GameplayStateTest, AButtonOfAnEndScreenLeavesItsResultForTheLevel) {
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(game->TopState(), gameplay);
   gameplay->ExecuteCommand("exit", nullptr);
-  ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning() && game->TopState() != gameplay; }));
-  EXPECT_EQ(game->TopState(), game->FindState("menu"));
+  EXPECT_TRUE(FramesUntil([&] { return ScreenOnTop("menu"); }));
   EXPECT_EQ(Stat("failed"), 1);
   EXPECT_EQ(Stat("restarts"), 0);
 }
@@ -409,12 +422,8 @@ TEST_F(GameplayStateTest, MenuOnAnEndScreenLeavesTheLevel) {
   Start(101);
   PlayRun(kLeftOfCraft, 0, GameplayState::kFailedScreen);
   GameState* screen = game->FindState(GameplayState::kFailedScreen);
-  CEventScript menu;
-  menu.m_script.Set("menu");
-  screen->OnEvent(nullptr, &menu);
-  ASSERT_TRUE(FramesUntil([&] { return !game->TransitionRunning() && game->TopState() != screen &&
-                                       game->TopState() != gameplay; }));
-  EXPECT_EQ(game->TopState(), game->FindState("menu"));
+  SendCommand(screen, "menu");
+  EXPECT_TRUE(FramesUntil([&] { return ScreenOnTop("menu"); }));
   EXPECT_EQ(Stat("failed"), 1);
   EXPECT_EQ(Stat("restarts"), 0);
 }

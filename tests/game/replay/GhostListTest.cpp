@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/filesystem/FileSystem.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
 #include "game/GameClasses.h"
 #include "game/replay/ReplayBlob.h"

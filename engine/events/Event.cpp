@@ -1,0 +1,5 @@
+#include "engine/events/Event.h"
+
+#include "core/reflection/ClassDescriptor.h"
+
+VG_DEFINE_REFLECTED_CLASS(CEvent, nullptr)

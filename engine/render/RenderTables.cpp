@@ -1,0 +1,128 @@
+#include "engine/render/RenderTables.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/LogSystem.h"
+#include "engine/render/RenderContext.h"
+
+namespace {
+float Kilobytes(size_t indexCount) { return static_cast<float>(indexCount * sizeof(uint16_t)) / 1024.0f; }
+}  // namespace
+
+void RenderTables::RegisterStandardFormats(bool first) {
+  if (first) {
+    vertexFormats.Clear();
+    vertexFormats.Append(VertexFormat{});  // reserved empty entry 0
+    const VertexFormat sprite = SpriteVertexFormat();
+    const VertexFormat sprite2 = Sprite2VertexFormat();
+    spriteFormat = RegisterVertexFormat(sprite.stride, sprite.enable, sprite.setup);
+    sprite2Format = RegisterVertexFormat(sprite2.stride, sprite2.enable, sprite2.setup);
+    return;
+  }
+  const VertexFormat textured3D = Vertex3DFormat();
+  const VertexFormat debug = DebugVertexFormat();
+  format3D = RegisterVertexFormat(textured3D.stride, textured3D.enable, textured3D.setup);
+  debugFormat = RegisterVertexFormat(debug.stride, debug.enable, debug.setup);
+}
+
+uint16_t RenderTables::RegisterVertexFormat(uint32_t stride, VertexEnableFunction enable, VertexSetupFunction setup) {
+  for (uint32_t i = 1; i < vertexFormats.Count(); ++i) {
+    const VertexFormat& known = vertexFormats[i];
+    if (known.stride == stride && known.enable == enable && known.setup == setup) return static_cast<uint16_t>(i);
+  }
+  if (vertexFormats.Empty()) vertexFormats.Append(VertexFormat{});
+  vertexFormats.Append(VertexFormat{setup, enable, stride});
+  return static_cast<uint16_t>(vertexFormats.Count() - 1);
+}
+
+const VertexFormat& RenderTables::GetVertexFormat(uint32_t id) const {
+  static const VertexFormat kEmpty{};
+  return id < vertexFormats.Count() ? vertexFormats[id] : kEmpty;
+}
+
+uint32_t RenderTables::Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count) {
+  const uint32_t name = upload(indices, count);
+  indexBuffers.Append({name, count});
+  return name;
+}
+
+void RenderTables::BuildStaticBuffers(const IndexUploader& uploader) {
+  using namespace StaticIndexData;
+  auto upload = [this, &uploader](const std::vector<uint16_t>& indices) {
+    return Upload(uploader, indices.data(), static_cast<uint32_t>(indices.size()));
+  };
+  const std::vector<uint16_t> lines = Lines();
+  lineBuffer = upload(lines);
+  Log(kLogRender, kLogInfo, "... indicies for %d lines: %.2f KB\n", kLineCount, Kilobytes(lines.size()));
+  const std::vector<uint16_t> triangleOutlines = TriangleOutlines();
+  triangleOutlineBuffer = upload(triangleOutlines);
+  Log(kLogRender, kLogInfo, "... indicies for %d tris lines: %.2f KB\n", kTriangleOutlineCount,
+      Kilobytes(triangleOutlines.size()));
+  const std::vector<uint16_t> quadOutlines = QuadOutlines();
+  quadOutlineBuffer = upload(quadOutlines);
+  Log(kLogRender, kLogInfo, "... indicies for %d quad lines: %.2f KB\n", kQuadOutlineCount,
+      Kilobytes(quadOutlines.size()));
+  std::fill(std::begin(quadBuffers), std::end(quadBuffers), 0u);
+  const std::vector<uint16_t> quads = Quads();
+  quadBuffers[0] = upload(quads);
+  Log(kLogRender, kLogInfo, "... indicies for %d quads(%dx%d): %.2f KB\n", kQuadCount, 1, 1, Kilobytes(quads.size()));
+  for (uint32_t width : kGridWidths) {
+    const std::vector<uint16_t> grid = QuadGrid(width);
+    quadBuffers[width - 1] = upload(grid);
+    Log(kLogRender, kLogInfo, "... indicies for %d quads(%dx%d): %.2f KB\n", 1, width, kGridRows,
+        Kilobytes(grid.size()));
+  }
+  const std::vector<uint16_t> halo = Halo();
+  haloBuffer = upload(halo);
+  Log(kLogRender, kLogInfo, "... indicies halo: %.2f KB\n", Kilobytes(halo.size()));
+  const std::vector<uint16_t> fan = Fan();
+  fanBuffer = upload(fan);
+  Log(kLogRender, kLogInfo, "... indicies for %d tris in fan: %.2f KB\n", kFanTriangles, Kilobytes(fan.size()));
+  const std::vector<uint16_t> strip = Strip();
+  stripBuffer = upload(strip);
+  Log(kLogRender, kLogInfo, "... indicies for %d quads in strip: %.2f KB\n", kStripQuads, Kilobytes(strip.size()));
+  // Grids for the widths the table above leaves out, so every subdivision draws.
+  std::fill(std::begin(gridBuffers), std::end(gridBuffers), 0u);
+  for (uint32_t width : kGridWidths) gridBuffers[width - 1] = quadBuffers[width - 1];
+  for (uint32_t width = 1; width <= 64; ++width)
+    if (!gridBuffers[width - 1]) gridBuffers[width - 1] = upload(QuadGrid(width));
+}
+
+void RenderTables::BuildRibbonBuffer(const IndexUploader& upload) {
+  using namespace StaticIndexData;
+  ribbonBuffer = 0;
+  uint16_t* scratch = new (std::nothrow) uint16_t[kRibbonScratchBytes / sizeof(uint16_t)];
+  if (!scratch) {
+    Log(kLogRender, kLogError, "Could not allocated memory for indices\n");
+    return;
+  }
+  const uint32_t count = Ribbons(scratch, ribbonTable);
+  ribbonBuffer = Upload(upload, scratch, count);
+  delete[] scratch;
+}
+
+void RenderTables::Clear() {
+  indexBuffers.Clear();
+  vertexFormats.Clear();
+}
+
+GrowableArray<uint32_t> RenderTables::IndexBufferNames() const {
+  GrowableArray<uint32_t> names;
+  for (const IndexBufferInfo& info : indexBuffers) names.Append(info.name);
+  return names;
+}
+
+const StaticIndexData::RibbonRange* RenderTables::RibbonRange(uint32_t segments) const {
+  if (!ribbonBuffer) return nullptr;
+  for (const StaticIndexData::RibbonRange& range : ribbonTable)
+    if (range.segments == segments) return &range;
+  return nullptr;
+}
+
+uint32_t RenderTables::IndexBufferSize(const RenderContext& context, uint32_t name) const {
+  if (name != 0 && name == context.indexBuffer) return RenderContext::kDynamicIndexCount;
+  for (const IndexBufferInfo& info : indexBuffers)
+    if (info.name == name) return info.indexCount;
+  return 0;
+}

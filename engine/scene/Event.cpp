@@ -1,5 +1,0 @@
-#include "engine/scene/Event.h"
-
-#include "core/reflection/ClassDescriptor.h"
-
-VG_DEFINE_REFLECTED_CLASS(CEvent, nullptr)

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "core/reflection/Object.h"
-
-// The base of every event: a small reflected object an entity hands to another
-// entity's HandleEvent. Events bubble up the tree until someone handles them.
-class CEvent : public CObject {
-  VG_REFLECTED_CLASS(CEvent)
-};
