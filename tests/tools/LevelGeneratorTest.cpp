@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/TemplateChecker.h"
+#include "tools/vgtool/TemplateChecker.h"
 #include "tests/tools/VgtoolRunner.h"
 #include "tools/levelgen/LevelChecks.h"
 #include "tools/levelgen/LevelSource.h"

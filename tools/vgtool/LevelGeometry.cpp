@@ -7,7 +7,7 @@
 #include "core/Geometry.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/EntityPlacable.h"
-#include "engine/scene/EntityScene.h"
+#include "engine/stage/EntityScene.h"
 #include "game/flight/EntityPointAttractor.h"
 #include "game/flight/EntityPointBlackHole.h"
 #include "game/flight/EntityPointTwirl.h"
