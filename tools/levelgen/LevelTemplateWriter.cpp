@@ -217,34 +217,34 @@ class LevelWriter {
     Sprite("target_burst", fx, "flare_star", 0, 0, 0.01, "ffffffff", 3, 2);
   }
 
-  // Time 0 the craft outside, marker 1 inside: the switch lights up.
-  void TriggerLook(int zone, double reach) {
-    const int fx = out.Entry("trigger_fx", "CEntityScene", zone);
-    out.Property("m_color", "59ffffff");
-    Controller(0.3, true, false);
+  // A zone's first child that shows the craft's presence: a scene whose
+  // alpha runs along curve from time 0 (outside) to marker 1 (inside), with a
+  // sound as it starts when sound is given.
+  int PresenceScene(const std::string& label, int zone, const char* color, double seconds, const char* curve,
+                    const char* sound) {
+    const int scene = out.Entry(label, "CEntityScene", zone);
+    out.Property("m_color", color);
+    Controller(seconds, true, false);
     out.Open("m_tracks");
-    Track("lit", ".", 64, "1 2 0 0.35 1 1");
+    Track("presence", ".", 64, curve);
     out.Close();
     out.Open("m_events");
     Marker("inside", 1);
-    Sound("switch_sound", 0, "checkpoint");
+    if (sound) Sound("presence_sound", 0, sound);
     out.Close();
     out.Close();
+    return scene;
+  }
+
+  // The switch lights up.
+  void TriggerLook(int zone, double reach) {
+    const int fx = PresenceScene("trigger_fx", zone, "59ffffff", 0.3, "1 2 0 0.35 1 1", "checkpoint");
     Sprite("trigger_glow", fx, "glow_orange", 0, 0, reach / 40, "ffffffff", 3);
   }
 
-  // Time 0 the craft outside, marker 1 inside: the panel's text fades in.
+  // The panel's text fades in.
   void InfoLook(int zone, const std::string& key) {
-    const int panel = out.Entry("info_panel", "CEntityScene", zone);
-    out.Property("m_color", "00ffffff");
-    Controller(0.4, true, false);
-    out.Open("m_tracks");
-    Track("shown", ".", 64, "1 2 0 0 1 1");
-    out.Close();
-    out.Open("m_events");
-    Marker("inside", 1);
-    out.Close();
-    out.Close();
+    const int panel = PresenceScene("info_panel", zone, "00ffffff", 0.4, "1 2 0 0 1 1", nullptr);
     out.Entry("info_text", "CEntityText", panel);
     out.Property("m_font", "arial_bold");
     out.Property("m_string", "#" + key + "#");

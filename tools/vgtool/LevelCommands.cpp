@@ -148,7 +148,7 @@ int RunLevelSheet(int argc, char** argv) {
   }
   // One row per world, its levels left to right, each map in a cell of its own.
   constexpr int kCell = 256, kGap = 8, kColumns = 8;
-  std::vector<std::pair<int, Image>> maps;  // (row, map)
+  std::vector<std::pair<int, Image>> maps;  // (cell, map), cells counted row by row
   int rows = 0, previousWorld = -1, column = 0;
   for (size_t i = 1; i < arguments.positional.size(); ++i) {
     HeadlessLevel level(arguments.dataRoot, arguments.positional[i]);
