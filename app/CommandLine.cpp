@@ -50,6 +50,9 @@ void ParseCommandLine(const char* commandLine, GameOptions& options) {
     } else if (token == "--data") {
       if (i + 1 >= count) return;
       options.extraDataFolders.push_back(tokens[++i]);
+    } else if (token == "--server") {
+      if (i + 1 >= count) return;
+      options.serverUrl = tokens[++i];
     }
   }
 }

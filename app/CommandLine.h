@@ -14,6 +14,8 @@ struct GameOptions {
   bool logs = false;
   // Each "--data DIR" in order; the folder is DIR beside the data folder.
   std::vector<std::string> extraDataFolders;
+  // "--server URL": every online service on that server for this run; empty: the settings.
+  std::string serverUrl;
 };
 
 // Splits the command line at blanks and tabs and applies the recognised tokens

@@ -28,6 +28,12 @@ std::string CheckCombination(const ProgramOptions& options) {
   if (!options.inputPath.empty() && !options.replayPath.empty()) return "--input and --replay cannot be combined";
   if (options.level == 0 && !options.inputPath.empty()) return "--input needs --level";
   if (options.level == 0 && !options.replayPath.empty()) return "--replay needs --level";
+  if (options.level == 0 && options.watchBest) return "--watch-best needs --level";
+  if (options.watchBest && (!options.inputPath.empty() || !options.replayPath.empty()))
+    return "--watch-best cannot be combined with --input or --replay";
+  if (!options.serverUrl.empty() && options.serverUrl.rfind("http://", 0) != 0 &&
+      options.serverUrl.rfind("https://", 0) != 0)
+    return "--server: not an http:// or https:// address: " + options.serverUrl;
   return {};
 }
 
@@ -53,7 +59,7 @@ ProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
     const bool takesValue = strcmp(token, "--user-dir") == 0 || strcmp(token, "--frames") == 0 ||
                             strcmp(token, "--fixed-dt") == 0 || strcmp(token, "--screenshot") == 0 ||
                             strcmp(token, "--level") == 0 || strcmp(token, "--input") == 0 ||
-                            strcmp(token, "--replay") == 0;
+                            strcmp(token, "--replay") == 0 || strcmp(token, "--server") == 0;
     if (takesValue && !value) {
       options.error = std::string(token) + " needs a value";
       break;
@@ -73,6 +79,10 @@ ProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
       options.inputPath = value;
     } else if (strcmp(token, "--replay") == 0) {
       options.replayPath = value;
+    } else if (strcmp(token, "--server") == 0) {
+      options.serverUrl = value;
+    } else if (strcmp(token, "--watch-best") == 0) {
+      options.watchBest = true;
     } else if (strcmp(token, "--headless") == 0) {
       options.headless = true;
     } else if (strcmp(token, "--stats") == 0) {
@@ -108,6 +118,8 @@ const char* ProgramUsage() {
          "  --level N             start level N directly (the menu is skipped)\n"
          "  --input FILE          play the scripted input of FILE (needs --level)\n"
          "  --replay FILE         watch the replay blob FILE (needs --level)\n"
+         "  --watch-best          watch the fastest run of the level's global board (needs --level)\n"
+         "  --server URL          use the game server at URL for this run\n"
          "  --stats               log the renderer's per-frame counters once per second\n"
          "  --debug-draw          draw axes, bounds, shapes and widget areas over the frame\n"
          "  --version             print the version and exit\n"

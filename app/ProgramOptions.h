@@ -19,6 +19,8 @@ struct ProgramOptions {
   int level = 0;               // --level N: start level N directly (0: the intro or the menu)
   std::string inputPath;       // --input FILE: scripted input for the first run
   std::string replayPath;      // --replay FILE: watch this replay blob on --level
+  bool watchBest = false;      // --watch-best: watch the fastest run of --level's global board
+  std::string serverUrl;       // --server URL: the game's server for this run
   std::string error;           // why the command line was refused; empty when fine
   std::string gameCommandLine; // every argument, joined with blanks
 };

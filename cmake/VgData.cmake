@@ -141,6 +141,15 @@ foreach(table IN LISTS VG_LANGUAGE_FILES)
   list(APPEND vg_data_outputs "${output}")
 endforeach()
 
+# The online services' default addresses (content/config/online.json).
+add_custom_command(
+  OUTPUT "${VG_DATA_DIR}/config/online.json"
+  COMMAND ${CMAKE_COMMAND} -E copy "${VG_CONTENT_DIR}/config/online.json" "${VG_DATA_DIR}/config/online.json"
+  DEPENDS "${VG_CONTENT_DIR}/config/online.json"
+  COMMENT "Copying the online settings"
+  VERBATIM)
+list(APPEND vg_data_outputs "${VG_DATA_DIR}/config/online.json")
+
 add_custom_target(vg_data ALL DEPENDS ${vg_data_outputs})
 
 # Pictures of every level with its reference run, for designers and reviews

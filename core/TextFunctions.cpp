@@ -45,6 +45,7 @@ void AppendQueryParam(std::string& query, const char* key, const char* value) {
 }
 
 std::string FormatRunTime(int milliseconds) {
+  if (milliseconds < 0) milliseconds = 0;
   const int hundredths = milliseconds / 10 % 100, seconds = milliseconds / 1000;
   char text[32];
   if (milliseconds >= 60000)

@@ -8,6 +8,7 @@
 #include "app/SceneState.h"
 #include "app/StateTransition.h"
 #include "core/BaseSystem.h"
+#include "core/KeyValues.h"
 #include "core/LogSystem.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/Platform.h"
@@ -19,6 +20,8 @@
 #include "game/MusicPlaylists.h"
 #include "game/play/GameplayState.h"
 #include "game/play/LevelCoverScreen.h"
+#include "game/replay/ReplayBlob.h"
+#include "game/replay/RunRecording.h"
 #include "online/LocalAchievementsBackend.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
@@ -34,6 +37,7 @@ VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSys
 VoidglideGame::~VoidglideGame() {
   if (g_achievementsMgr == achievements.get()) g_achievementsMgr = nullptr;
   if (g_serverClient == &serverClient) g_serverClient = nullptr;
+  if (g_friendPictures == friendPictures.get()) g_friendPictures = nullptr;
 }
 
 void VoidglideGame::Init(const char* commandLine) {
@@ -57,6 +61,8 @@ void VoidglideGame::Init(const char* commandLine) {
   Game::Init(commandLine);
   g_frameClock.minDt = 0.001f;
   g_frameClock.maxDt = 1.0f / 15.0f;
+  // 9. The online services' addresses, then the analytics client with the stored user id.
+  ConnectOnlineServices();
   // 10-11. The state transition with its fade visuals.
   SetTransition(std::make_unique<StateTransition>(*this, services.FadeVisuals()));
   activityStamp = 0;
@@ -72,6 +78,11 @@ void VoidglideGame::Init(const char* commandLine) {
   // 16. The achievements layer; on this platform its service is the local one.
   achievements = std::make_unique<AchievementsMgr>(std::make_unique<LocalAchievementsBackend>(fileSystem));
   g_achievementsMgr = achievements.get();
+  // The platform id and friends key the friends boards; its name is the default display name.
+  if (const char* playerId = achievements->GetPlayerId()) serverClient.SetSteamId(playerId, achievements->GetPlayerName());
+  std::vector<std::string> friendIds;
+  achievements->GetFriendIds(friendIds);
+  serverClient.SetFriendIds(std::move(friendIds));
   achievements->SetUnlockNotice([this](const char* name) {
     if (gameplay) gameplay->ShowAchievementNotice(name);
   });
@@ -80,6 +91,31 @@ void VoidglideGame::Init(const char* commandLine) {
   platform.SetCursorById(Platform::kArrowCursor);
   // 18. The moment the session started.
   startTimeMs = MicrosecondsSince1970() / 1000;
+}
+
+void VoidglideGame::ConnectOnlineServices() {
+  OnlineSettings settings;
+  settings.ApplyDataFile(fileSystem);
+  settings.Apply(serverClient.UserStore().Tree()->FindPath("config"));
+  if (!options.serverUrl.empty() && !settings.ApplyServer(options.serverUrl))
+    Log(kLogNet, kLogWarning, "--server: '%s' is no http or https address; the stored addresses stay\n",
+        options.serverUrl.c_str());
+  settings.WarnAboutPlainHttp();
+  serverClient.SetSettings(settings);
+  serverClient.SetReplayCheck([](int, const std::vector<uint8_t>& blob) {
+    RunRecording recording;
+    return DecodeReplay(blob, recording);
+  });
+  serverClient.SetReplayPlayer([this](int level, const std::vector<uint8_t>& blob, const char* name) {
+    if (!gameplay || !gameplay->StartReplay(level, blob, name)) return false;
+    StatePush(gameplay, true, true);
+    replayStarted = true;
+    return true;
+  });
+  analytics.Configure(settings.collector, settings.trackingId, serverClient.UserStore().Tree()->GetString("config/uid"));
+  friendPictures = std::make_unique<FriendPictureCache>(fileSystem, folders.keyPath);
+  friendPictures->SetServiceUrl(settings.pictures);
+  g_friendPictures = friendPictures.get();
 }
 
 void VoidglideGame::RegisterStates() {
@@ -156,6 +192,7 @@ bool VoidglideGame::StartAutomatedLevel() {
     fprintf(stderr, "voidglide: level %d does not exist (no template '%s')\n", level, name);
     return false;
   }
+  if (automatedRun.watchBest) return true;  // the board is fetched first (WatchBestStep)
   if (automatedRun.watchReplay) {
     if (!gameplay->StartReplay(level, automatedRun.replayBlob, "REPLAY")) {
       Log(kLogGame, kLogError, "The replay is no valid recording\n");
@@ -171,9 +208,64 @@ bool VoidglideGame::StartAutomatedLevel() {
 }
 
 void VoidglideGame::OnRunOutcome(const RunOutcome& outcome) {
+  ReportRunOutcome(outcome);
   if (!automatedRun.quitAfterFirstOutcome || outcome.kind == RunOutcome::kRestarted) return;
   exitCode = outcome.kind == RunOutcome::kSucceeded ? kExitSucceeded : kExitFailed;
-  quit = true;
+  if (quitRequestedAt < 0.0) quitRequestedAt = MillisecondsSinceStart() / 1000.0;
+}
+
+// The run's events and timings for the analytics collector.
+void VoidglideGame::ReportRunOutcome(const RunOutcome& outcome) {
+  char level[16];
+  snprintf(level, sizeof(level), "%04d", outcome.level);
+  if (outcome.replay) {
+    analytics.Event("level", level, "replay");
+    return;
+  }
+  static const char* const kActions[] = {"succeeded", "failed", "restarts"};
+  analytics.Event("level", level, kActions[outcome.kind]);
+  if (outcome.kind != RunOutcome::kSucceeded) return;
+  char category[24];
+  snprintf(category, sizeof(category), "level_%04d", outcome.level);
+  analytics.Timing(category, "time", outcome.timeMs);
+  if (serverClient.UserStore().Tree()->GetInt(FormatPath("level/%d/best_time", outcome.level), 0) == outcome.timeMs)
+    analytics.Timing(category, "best", outcome.timeMs);
+}
+
+void VoidglideGame::QuitWhenSynced() {
+  constexpr double kGraceSeconds = 20.0;
+  if (quitRequestedAt < 0.0 || quit) return;
+  if (!serverClient.SyncPending() || MillisecondsSinceStart() / 1000.0 - quitRequestedAt > kGraceSeconds) quit = true;
+}
+
+void VoidglideGame::WatchBestStep() {
+  constexpr double kBoardWaitSeconds = 20.0;
+  if (!automatedRun.watchBest || quit) return;
+  if (watchBestStarted) {
+    if (!replayStarted && !serverClient.WatchPending()) {
+      fprintf(stderr, "voidglide: the fastest run of level %d could not be watched\n", automatedRun.level);
+      exitCode = kExitFailed;
+      quit = true;
+    }
+    return;
+  }
+  const int level = automatedRun.level;
+  // The first look starts a fetch; the board counts once this run fetched it.
+  const CKeyValues* board = serverClient.GetGlobalLeaderboard(level, !serverClient.BoardFetchedThisRun());
+  const CKeyValues* best = board && serverClient.BoardFetchedThisRun() ? board->FindPath("scores") : nullptr;
+  best = best ? best->FirstChild() : nullptr;
+  if (best) {
+    printf("board: level %d place 1 '%s' %d ms\n", level, best->GetString("name", ""), best->GetInt("time", 0));
+    fflush(stdout);
+    watchBestStarted = true;
+    serverClient.WatchReplay(best);
+    return;
+  }
+  if (MillisecondsSinceStart() / 1000.0 > kBoardWaitSeconds || (board && serverClient.BoardFetchedThisRun())) {
+    fprintf(stderr, "voidglide: no run on the global board of level %d\n", level);
+    exitCode = kExitFailed;
+    quit = true;
+  }
 }
 
 void VoidglideGame::Shutdown() {
@@ -181,6 +273,8 @@ void VoidglideGame::Shutdown() {
   Game::Shutdown();
   if (g_achievementsMgr == achievements.get()) g_achievementsMgr = nullptr;
   achievements.reset();
+  if (g_friendPictures == friendPictures.get()) g_friendPictures = nullptr;
+  friendPictures.reset();  // saves "fb.cache" when it changed
   SetTextLocalizer(nullptr);
   languageTable.Clear();
   services.ShutdownAfterStates();
@@ -198,8 +292,12 @@ void VoidglideGame::Update() {
   // stores that changed.
   serverClient.Update(MillisecondsSinceStart() / 1000.0);
   if (achievements) achievements->RunCallbacks();
+  analytics.Update();
+  if (friendPictures) friendPictures->Update();
   PollGamepads();
   RefuseUnplayableAutomatedLevel();
+  WatchBestStep();
+  QuitWhenSynced();
 }
 
 void VoidglideGame::RefuseUnplayableAutomatedLevel() {

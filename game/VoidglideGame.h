@@ -12,6 +12,8 @@
 #include "game/UserStoreConfig.h"
 #include "game/play/AutomatedRun.h"
 #include "online/AchievementsMgr.h"
+#include "online/Analytics.h"
+#include "online/FriendPictureCache.h"
 #include "online/ServerClient.h"
 
 class FileSystem;
@@ -68,6 +70,7 @@ class VoidglideGame : public Game {
   const std::vector<std::string>& ExtraDataFolders() const { return extraDataFolders; }
 
   ServerClient& Server() { return serverClient; }
+  Analytics& Tracker() { return analytics; }
   GameplayState* Gameplay() const { return gameplay; }
   ConfigSource& Config() { return config; }
   const LanguageTable& Language() const { return languageTable; }
@@ -85,8 +88,14 @@ class VoidglideGame : public Game {
   // Starts the automated run's level; false (logged, exit code 2) when it cannot be played.
   bool StartAutomatedLevel();
   void OnRunOutcome(const RunOutcome& outcome);
+  void ReportRunOutcome(const RunOutcome& outcome);
   void RefuseUnplayableAutomatedLevel();
   void PollGamepads();
+  void ConnectOnlineServices();
+  // --watch-best: the board once fetched, then its fastest run.
+  void WatchBestStep();
+  // An automated run ends once the online client has sent what it can (or after a grace period).
+  void QuitWhenSynced();
   void StartPlaylist(const char* const* tracks, size_t count);
 
   Platform& platform;
@@ -95,6 +104,11 @@ class VoidglideGame : public Game {
   Folders folders;
   ServerClient serverClient;
   UserStoreConfig config{serverClient};
+  Analytics analytics;
+  std::unique_ptr<FriendPictureCache> friendPictures;
+  double quitRequestedAt = -1.0;  // seconds since start; below 0 while no quit waits
+  bool watchBestStarted = false;
+  bool replayStarted = false;
   std::unique_ptr<AchievementsMgr> achievements;
   GameplayState* gameplay = nullptr;  // the registered state "game"
   AutomatedRun automatedRun;

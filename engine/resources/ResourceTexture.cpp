@@ -35,7 +35,19 @@ void CResourceTexture::Unload() {
   if (CountUnload()) FreePixels();
 }
 
+void CResourceTexture::SetGivenImage(DecodedImage decoded) {
+  m_width = decoded.width;
+  m_height = decoded.height;
+  m_channels = decoded.channels;
+  givenImage = std::make_shared<const DecodedImage>(std::move(decoded));
+  if (LoadCount() > 0) image = *givenImage;
+}
+
 void CResourceTexture::Decode() {
+  if (givenImage) {
+    image = *givenImage;
+    return;
+  }
   FileSystem& files = ResourceRegistry::Instance().Files();
   const ImageFileReader read = [&files](const char* fileName, std::vector<uint8_t>& contents) {
     return files.ReadFile(fileName, contents);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/reflection/OwnedText.h"
 #include "engine/image/DecodedImage.h"
@@ -31,6 +32,9 @@ class CResourceTexture : public CResource {
   // The decoded image; its pixels are present between Load and Upload (the
   // nine-slice sprite reads and clears its guides there).
   DecodedImage& Image() { return image; }
+  // Pixels decoded elsewhere (a picture that never was a file): every Load
+  // takes them instead of reading the texture's file.
+  void SetGivenImage(DecodedImage decoded);
 
   int32_t m_width = 0;
   int32_t m_height = 0;
@@ -48,4 +52,5 @@ class CResourceTexture : public CResource {
 
   uint32_t deviceTexture = 0;
   DecodedImage image;
+  std::shared_ptr<const DecodedImage> givenImage;
 };

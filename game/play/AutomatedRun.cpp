@@ -24,7 +24,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 
 bool LoadAutomatedRun(const ProgramOptions& options, AutomatedRun& run, std::string& error) {
   run.level = options.level;
-  run.quitAfterFirstOutcome = options.frames == 0 && (!options.inputPath.empty() || !options.replayPath.empty());
+  run.watchBest = options.watchBest;
+  run.quitAfterFirstOutcome =
+      options.frames == 0 && (!options.inputPath.empty() || !options.replayPath.empty() || options.watchBest);
   std::string bytes;
   if (!options.inputPath.empty()) {
     if (!ReadWholeFile(options.inputPath, bytes)) {

@@ -17,6 +17,7 @@ struct AutomatedRun {
   std::unique_ptr<InputScriptPlayer> input;
   bool watchReplay = false;
   std::vector<uint8_t> replayBlob;
+  bool watchBest = false;  // fetch the level's global board and watch its fastest run
   bool quitAfterFirstOutcome = false;
 };
 

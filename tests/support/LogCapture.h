@@ -1,12 +1,14 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/LogSink.h"
 #include "core/LogSystem.h"
 
-// Collects the process log's messages while it exists.
+// Collects the process log's messages while it exists (also from other
+// threads, such as those of a server running in the test).
 class LogCapture : public LogSink {
  public:
   LogCapture() : LogSink(0xFFFFFFFFu, 0xFFFFFFFFu) { LogSystem::Instance().AddSink(this); }
@@ -14,6 +16,7 @@ class LogCapture : public LogSink {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
   void Write(uint32_t, uint32_t level, float, const char* text) override {
+    std::lock_guard<std::mutex> lock(writing);
     lines.push_back(text);
     levels.push_back(level);
   }
@@ -53,4 +56,7 @@ class LogCapture : public LogSink {
 
   std::vector<std::string> lines;
   std::vector<uint32_t> levels;  // the level of each line
+
+ private:
+  std::mutex writing;
 };
