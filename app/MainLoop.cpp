@@ -37,6 +37,10 @@ uint32_t RunMainLoop(Platform& platform, const MainLoopSettings& settings) {
     platform.SwapBuffers();
     // 6. Quit after this frame?
     if (quitRequested || lastCountedFrame || (g_game && g_game->quit)) break;
+    if (settings.pacer) {
+      settings.pacer->EndFrame(
+          ChooseFrameRateLimit(settings.frameRate, platform.SwapWaitsForDisplay(), platform.DisplayRefreshRate()));
+    }
   }
   return frames;
 }

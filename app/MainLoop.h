@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "app/FramePacer.h"
+
 class Platform;
 
 // The per-frame work of the sound services, called from the loop's tick.
@@ -27,8 +29,10 @@ struct MainLoopSettings {
   float fixedDt = 0.0f;    // > 0: every frame's lap is this many seconds
   LoopServices* services = nullptr;
   FrameCapture* capture = nullptr;  // called for the last frame of a counted run
+  FrameRateRequest frameRate;       // the frame limiter's part of the command line
+  FramePacer* pacer = nullptr;      // null: never sleeps
 };
 
 // Pumps messages, advances the frame clock, updates and draws the game and
-// presents each frame, until quit. Returns the number of frames run.
+// presents each frame (then sleeps to the frame-rate limit), until quit. Returns the number of frames run.
 uint32_t RunMainLoop(Platform& platform, const MainLoopSettings& settings);

@@ -7,24 +7,143 @@
 
 namespace {
 
-bool ParseCount(const char* text, uint32_t& value) {
+// Reads an integer in [low, high]; false for anything else.
+bool ParseInteger(const char* text, long long low, long long high, long long& value) {
   char* end = nullptr;
   errno = 0;
   const long long parsed = strtoll(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || parsed < 0 || parsed > 0x7FFFFFFF) return false;
-  value = static_cast<uint32_t>(parsed);
+  if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) return false;
+  value = parsed;
   return true;
 }
 
-bool ParseLevel(const char* text, int& level) {
-  uint32_t parsed = 0;
-  if (!ParseCount(text, parsed) || parsed < 1 || parsed > 9999) return false;
-  level = static_cast<int>(parsed);
+bool ParseSeconds(const char* text, float& value) {
+  char* end = nullptr;
+  const float parsed = strtof(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(parsed) || parsed <= 0.0f || parsed > 60.0f) return false;
+  value = parsed;
   return true;
 }
 
-// Combinations the options cannot serve; empty when fine.
+using Values = const char* const*;
+
+// One option: its value words, its --help line, and what it does with the
+// values (an empty return means accepted, else the complaint).
+struct OptionSpec {
+  const char* name;
+  int valueCount;
+  const char* valueNames;
+  const char* help;
+  std::string (*apply)(ProgramOptions& options, Values values);
+};
+
+std::string Accept(ProgramOptions&, Values) { return ""; }
+
+std::string CheckWindowSize(ProgramOptions&, Values values) {
+  long long width = 0;
+  long long height = 0;
+  if (!ParseInteger(values[0], 1, 16384, width) || !ParseInteger(values[1], 1, 16384, height))
+    return std::string("--res: not a size in pixels (W H, 1 to 16384): ") + values[0] + " " + values[1];
+  return "";
+}
+
+// Reads values[0] as an integer in [low, high] into target; else the complaint followed by the value.
+template <typename Integer>
+std::string ReadInteger(Values values, long long low, long long high, Integer& target, const char* complaint) {
+  long long parsed = 0;
+  if (!ParseInteger(values[0], low, high, parsed)) return std::string(complaint) + values[0];
+  target = static_cast<Integer>(parsed);
+  return "";
+}
+
+std::string CheckSwapInterval(ProgramOptions&, Values values) {
+  int interval = 0;  // the game reads it itself
+  return ReadInteger(values, -1, 8, interval, "--vsync: not a swap interval (-1 to 8): ");
+}
+
+std::string CheckDataFolder(ProgramOptions&, Values values) {
+  if (!values[0][0]) return "--data: the folder name is empty";
+  return "";
+}
+
+std::string ReadFrames(ProgramOptions& options, Values values) {
+  return ReadInteger(values, 1, 0x7FFFFFFF, options.frames, "--frames: not a frame count (1 or more): ");
+}
+
+std::string ReadFrameRate(ProgramOptions& options, Values values) {
+  return ReadInteger(values, 0, 1000, options.fps, "--fps: not a frame rate (0 to 1000, 0 for no limit): ");
+}
+
+std::string ReadLevel(ProgramOptions& options, Values values) {
+  return ReadInteger(values, 1, 9999, options.level, "--level: not a level number: ");
+}
+
+std::string ReadFixedDt(ProgramOptions& options, Values values) {
+  if (!ParseSeconds(values[0], options.fixedDt))
+    return std::string("--fixed-dt: not a duration in seconds (0 to 60): ") + values[0];
+  return "";
+}
+
+// Each option is one row; --help lists them in this order.
+const OptionSpec kOptions[] = {
+    {"--fullscreen", 0, "", "start in full screen (the stored default)", Accept},
+    {"--windowed", 0, "", "start in a window", Accept},
+    {"--res", 2, "W H", "preferred window and full-screen size", CheckWindowSize},
+    {"--vsync", 1, "N", "swap interval (0 turns vertical sync off)", CheckSwapInterval},
+    {"--fps", 1, "N", "frame-rate limit (0: none; default: the display's rate when vsync is off)", ReadFrameRate},
+    {"--clean", 0, "", "erase the saved player data", Accept},
+    {"--logs", 0, "", "write log.txt", Accept},
+    {"--verbose", 0, "", "every log line on standard error, not only warnings and errors",
+     [](ProgramOptions& o, Values) { return (o.verbose = true), std::string(); }},
+    {"--data", 1, "DIR", "also read game data from DIR (absolute, or a folder beside data/)", CheckDataFolder},
+    {"--user-dir", 1, "DIR", "keep every user file in DIR instead of the XDG folders",
+     [](ProgramOptions& o, Values v) { return (o.userDir = v[0]), std::string(); }},
+    {"--frames", 1, "N", "quit after N frames", ReadFrames},
+    {"--fixed-dt", 1, "SECONDS", "every frame lasts SECONDS (deterministic runs)", ReadFixedDt},
+    {"--screenshot", 1, "FILE", "write the last frame as a PNG",
+     [](ProgramOptions& o, Values v) { return (o.screenshotPath = v[0]), std::string(); }},
+    {"--headless", 0, "", "run without a window (automated runs)",
+     [](ProgramOptions& o, Values) { return (o.headless = true), std::string(); }},
+    {"--level", 1, "N", "start level N directly (the menu is skipped)", ReadLevel},
+    {"--input", 1, "FILE", "play the scripted input of FILE (needs --level)",
+     [](ProgramOptions& o, Values v) { return (o.inputPath = v[0]), std::string(); }},
+    {"--replay", 1, "FILE", "watch the replay blob FILE (needs --level)",
+     [](ProgramOptions& o, Values v) { return (o.replayPath = v[0]), std::string(); }},
+    {"--watch-best", 0, "", "watch the fastest run of the level's global board (needs --level)",
+     [](ProgramOptions& o, Values) { return (o.watchBest = true), std::string(); }},
+    {"--server", 1, "URL", "use the game server at URL for this run",
+     [](ProgramOptions& o, Values v) { return (o.serverUrl = v[0]), std::string(); }},
+    {"--stats", 0, "", "log the renderer's per-frame counters once per second",
+     [](ProgramOptions& o, Values) { return (o.stats = true), std::string(); }},
+    {"--debug-draw", 0, "", "draw axes, bounds, shapes and widget areas over the frame",
+     [](ProgramOptions& o, Values) { return (o.debugDraw = true), std::string(); }},
+    {"--version", 0, "", "print the version and exit",
+     [](ProgramOptions& o, Values) { return (o.showVersion = true), std::string(); }},
+    {"--help", 0, "", "print this list and exit",
+     [](ProgramOptions& o, Values) { return (o.showHelp = true), std::string(); }},
+};
+
+const OptionSpec* FindOption(const std::string& name) {
+  if (name == "-h") return FindOption("--help");
+  for (const OptionSpec& option : kOptions)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
+std::string Complaint(const std::string& token) {
+  const size_t equals = token.find('=');
+  const OptionSpec* spelt = equals == std::string::npos ? nullptr : FindOption(token.substr(0, equals));
+  if (spelt && spelt->valueCount == 0) return "'" + token + "': " + spelt->name + " takes no value";
+  if (spelt)
+    return "'" + token + "': give the value as the next word (" + spelt->name + " " + token.substr(equals + 1) + ")";
+  if (token.rfind("-", 0) == 0) return "unknown option '" + token + "'";
+  return "unexpected argument '" + token + "'";
+}
+
+// Options that cannot work together; empty when fine.
 std::string CheckCombination(const ProgramOptions& options) {
+  if (options.headless && !options.screenshotPath.empty())
+    return "--screenshot needs a window: a headless run draws no picture";
   if (!options.inputPath.empty() && !options.replayPath.empty()) return "--input and --replay cannot be combined";
   if (options.level == 0 && !options.inputPath.empty()) return "--input needs --level";
   if (options.level == 0 && !options.replayPath.empty()) return "--replay needs --level";
@@ -34,15 +153,7 @@ std::string CheckCombination(const ProgramOptions& options) {
   if (!options.serverUrl.empty() && options.serverUrl.rfind("http://", 0) != 0 &&
       options.serverUrl.rfind("https://", 0) != 0)
     return "--server: not an http:// or https:// address: " + options.serverUrl;
-  return {};
-}
-
-bool ParseSeconds(const char* text, float& value) {
-  char* end = nullptr;
-  const float parsed = strtof(text, &end);
-  if (end == text || *end != '\0' || !std::isfinite(parsed) || parsed <= 0.0f || parsed > 60.0f) return false;
-  value = parsed;
-  return true;
+  return "";
 }
 
 }  // namespace
@@ -54,74 +165,32 @@ ProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
     options.gameCommandLine += argv[i];
   }
   for (int i = 1; i < argc && options.error.empty(); ++i) {
-    const char* token = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    const bool takesValue = strcmp(token, "--user-dir") == 0 || strcmp(token, "--frames") == 0 ||
-                            strcmp(token, "--fixed-dt") == 0 || strcmp(token, "--screenshot") == 0 ||
-                            strcmp(token, "--level") == 0 || strcmp(token, "--input") == 0 ||
-                            strcmp(token, "--replay") == 0 || strcmp(token, "--server") == 0;
-    if (takesValue && !value) {
-      options.error = std::string(token) + " needs a value";
+    const OptionSpec* option = FindOption(argv[i]);
+    if (!option) {
+      options.error = Complaint(argv[i]);
       break;
     }
-    if (strcmp(token, "--user-dir") == 0) {
-      options.userDir = value;
-    } else if (strcmp(token, "--frames") == 0) {
-      if (!ParseCount(value, options.frames)) options.error = std::string("--frames: not a frame count: ") + value;
-    } else if (strcmp(token, "--fixed-dt") == 0) {
-      if (!ParseSeconds(value, options.fixedDt))
-        options.error = std::string("--fixed-dt: not a duration in seconds (0 to 60): ") + value;
-    } else if (strcmp(token, "--screenshot") == 0) {
-      options.screenshotPath = value;
-    } else if (strcmp(token, "--level") == 0) {
-      if (!ParseLevel(value, options.level)) options.error = std::string("--level: not a level number: ") + value;
-    } else if (strcmp(token, "--input") == 0) {
-      options.inputPath = value;
-    } else if (strcmp(token, "--replay") == 0) {
-      options.replayPath = value;
-    } else if (strcmp(token, "--server") == 0) {
-      options.serverUrl = value;
-    } else if (strcmp(token, "--watch-best") == 0) {
-      options.watchBest = true;
-    } else if (strcmp(token, "--headless") == 0) {
-      options.headless = true;
-    } else if (strcmp(token, "--stats") == 0) {
-      options.stats = true;
-    } else if (strcmp(token, "--debug-draw") == 0) {
-      options.debugDraw = true;
-    } else if (strcmp(token, "--version") == 0) {
-      options.showVersion = true;
-    } else if (strcmp(token, "--help") == 0 || strcmp(token, "-h") == 0) {
-      options.showHelp = true;
+    if (i + option->valueCount >= argc) {
+      options.error = std::string(option->name) + " needs " + option->valueNames;
+      break;
     }
-    if (takesValue) ++i;
+    options.error = option->apply(options, argv + i + 1);
+    i += option->valueCount;
   }
   if (options.error.empty()) options.error = CheckCombination(options);
   if (options.error.empty() && !options.userDir.empty() && options.userDir.back() != '/') options.userDir += '/';
   return options;
 }
 
-const char* ProgramUsage() {
-  return "Usage: voidglide [options]\n"
-         "  --fullscreen          start in full screen (the stored default)\n"
-         "  --windowed            start in a window\n"
-         "  --res W H             preferred window and full-screen size\n"
-         "  --vsync N             swap interval (0 turns vertical sync off)\n"
-         "  --clean               erase the saved player data\n"
-         "  --logs                write log.txt\n"
-         "  --data DIR            also read game data from DIR beside the data folder\n"
-         "  --user-dir DIR        product folder to use instead of ~/.local/share/Voidglide\n"
-         "  --frames N            quit after N frames\n"
-         "  --fixed-dt SECONDS    every frame lasts SECONDS (deterministic runs)\n"
-         "  --screenshot FILE     write the last frame as a PNG\n"
-         "  --headless            run without a window (automated runs)\n"
-         "  --level N             start level N directly (the menu is skipped)\n"
-         "  --input FILE          play the scripted input of FILE (needs --level)\n"
-         "  --replay FILE         watch the replay blob FILE (needs --level)\n"
-         "  --watch-best          watch the fastest run of the level's global board (needs --level)\n"
-         "  --server URL          use the game server at URL for this run\n"
-         "  --stats               log the renderer's per-frame counters once per second\n"
-         "  --debug-draw          draw axes, bounds, shapes and widget areas over the frame\n"
-         "  --version             print the version and exit\n"
-         "  --help                print this list and exit\n";
+const std::string& ProgramUsage() {
+  static const std::string usage = [] {
+    std::string text = "Usage: voidglide [options]\n";
+    for (const OptionSpec& option : kOptions) {
+      std::string left = std::string(option.name) + (option.valueCount ? " " : "") + option.valueNames;
+      left.resize(left.size() < 22 ? 22 : left.size() + 1, ' ');
+      text += "  " + left + option.help + "\n";
+    }
+    return text;
+  }();
+  return usage;
 }

@@ -78,18 +78,10 @@ CEntity* BuildLevel() {
       case 0:
       case 1:
       case 2:
-      case 3:
-        AddOctagon<CEntityZoneWall>(main, {x, side * 400.0f}, 150.0f);
-        break;
-      case 4:
-        AddOctagon<CEntityZoneWind>(main, {x, 0.0f}, 120.0f)->m_wind = 5.0f;
-        break;
-      case 5:
-        AddOctagon<CEntityZoneDrag>(main, {x, 0.0f}, 120.0f)->m_drag = 0.1f;
-        break;
-      case 6:
-        AddOctagon<CEntityZoneNoControl>(main, {x, side * 200.0f}, 40.0f);
-        break;
+      case 3: AddOctagon<CEntityZoneWall>(main, {x, side * 400.0f}, 150.0f); break;
+      case 4: AddOctagon<CEntityZoneWind>(main, {x, 0.0f}, 120.0f)->m_wind = 5.0f; break;
+      case 5: AddOctagon<CEntityZoneDrag>(main, {x, 0.0f}, 120.0f)->m_drag = 0.1f; break;
+      case 6: AddOctagon<CEntityZoneNoControl>(main, {x, side * 200.0f}, 40.0f); break;
       default:
         if (i == kZones - 1)
           AddOctagon<CEntityZoneTarget>(main, {x, 0.0f}, 100.0f)->m_triggerCommand.Set("succeeded");

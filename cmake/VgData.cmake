@@ -141,6 +141,23 @@ foreach(table IN LISTS VG_LANGUAGE_FILES)
   list(APPEND vg_data_outputs "${output}")
 endforeach()
 
+# The icon is painted apart from the game's pages (the desktop's sizes are
+# installed from build/icons); the window's own copy is data/icon.png.
+set(VG_ICON_DIR "${PROJECT_BINARY_DIR}/icons")
+add_custom_command(
+  OUTPUT "${VG_ICON_DIR}/resources/icon.atlas"
+  COMMAND vg_artgen --out "${VG_ICON_DIR}" "${VG_CONTENT_DIR}/art/icon.art"
+  DEPENDS vg_artgen "${VG_CONTENT_DIR}/art/icon.art"
+  COMMENT "Painting the icon"
+  VERBATIM)
+add_custom_command(
+  OUTPUT "${VG_DATA_DIR}/icon.png"
+  COMMAND ${CMAKE_COMMAND} -E copy "${VG_ICON_DIR}/textures/icon_64.png" "${VG_DATA_DIR}/icon.png"
+  DEPENDS "${VG_ICON_DIR}/resources/icon.atlas"
+  COMMENT "Copying the window icon"
+  VERBATIM)
+list(APPEND vg_data_outputs "${VG_ICON_DIR}/resources/icon.atlas" "${VG_DATA_DIR}/icon.png")
+
 # The online services' default addresses (content/config/online.json).
 add_custom_command(
   OUTPUT "${VG_DATA_DIR}/config/online.json"

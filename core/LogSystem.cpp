@@ -58,6 +58,30 @@ void LogSystem::LogV(uint32_t mask, uint32_t level, const char* format, va_list 
   for (uint32_t i = 0; i < sinkCount; ++i) {
     if (sinks[i]->Accepts(mask, level)) sinks[i]->Write(mask, level, seconds, message);
   }
+  Hold(mask, level, seconds, message);
+}
+
+void LogSystem::Hold(uint32_t mask, uint32_t level, float seconds, const char* text) {
+  std::lock_guard<std::mutex> guard(heldLock);
+  if (holding && heldLines.size() < kMaxHeldLines) heldLines.push_back({mask, level, seconds, text});
+}
+
+void LogSystem::ShowEverythingOnStandardError(bool everything) {
+  std::lock_guard<std::mutex> guard(heldLock);
+  if (everything && !debuggerSink.showEverything) {
+    debuggerSink.showEverything = true;
+    for (const HeldLine& line : heldLines)
+      if (!LogSinkDebugger::IsWarningOrError(line.level))
+        debuggerSink.Write(line.categoryMask, line.level, line.seconds, line.text.c_str());
+  }
+  debuggerSink.showEverything = everything;
+}
+
+void LogSystem::StopHoldingLines() {
+  std::lock_guard<std::mutex> guard(heldLock);
+  holding = false;
+  heldLines.clear();
+  heldLines.shrink_to_fit();
 }
 
 void LogSystem::Log(uint32_t mask, uint32_t level, const char* format, ...) {
@@ -88,7 +112,14 @@ void LogSystem::RemoveSink(LogSink* sink) {
 void LogSystem::EnableFileLog(uint32_t maxLevel, const char* path) {
   if (fileLogEnabled) return;
   fileLogEnabled = true;
-  AddSink(new LogSinkFile(maxLevel, path));
+  LogSinkFile* file = new LogSinkFile(maxLevel, path);
+  {
+    std::lock_guard<std::mutex> guard(heldLock);
+    for (const HeldLine& line : heldLines)
+      if (file->Accepts(line.categoryMask, line.level))
+        file->Write(line.categoryMask, line.level, line.seconds, line.text.c_str());
+  }
+  AddSink(file);
 }
 
 void Log(uint32_t mask, uint32_t level, const char* format, ...) {

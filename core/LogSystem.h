@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "core/LogCategory.h"
 #include "core/LogSinkDebugger.h"
@@ -32,7 +35,18 @@ class LogSystem {
   void RemoveSink(LogSink* sink);
   // Registers a "log.txt" file sink once per process; later requests are ignored
   // so that two handles never truncate and interleave one file.
+  // The file begins with the held lines it accepts.
   void EnableFileLog(uint32_t maxLevel, const char* path = "log.txt");
+
+  // Every line from the log system's creation is also held in memory (the
+  // first kMaxHeldLines), so that a log file opened later and a standard
+  // error switched to everything still begin with the start-up.
+  static constexpr size_t kMaxHeldLines = 8192;
+  // Standard error shows every line from now on, after the held lines it
+  // skipped so far (everything: --verbose), or only warnings and errors.
+  void ShowEverythingOnStandardError(bool everything);
+  // Frees the held lines once nothing will ask for them any more.
+  void StopHoldingLines();
 
   uint32_t SinkCount() const { return sinkCount; }
   LogSink* Sink(uint32_t index) const { return index < sinkCount ? sinks[index] : nullptr; }
@@ -49,6 +63,17 @@ class LogSystem {
   std::chrono::steady_clock::time_point startClock;
   LogSinkDebugger debuggerSink;
   bool fileLogEnabled = false;
+
+  struct HeldLine {
+    uint32_t categoryMask;
+    uint32_t level;
+    float seconds;
+    std::string text;
+  };
+  void Hold(uint32_t categoryMask, uint32_t level, float seconds, const char* text);
+  std::mutex heldLock;  // lines come from the background loader too
+  std::vector<HeldLine> heldLines;
+  bool holding = true;
 };
 
 // Shorthand for LogSystem::Instance().Log(...).

@@ -19,6 +19,7 @@
 #include "engine/resources/ResourceLoaders.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzDataFolder.h"
 
 namespace {
 
@@ -34,14 +35,7 @@ void WriteFile(const char* name, const std::string& text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzSilenceLog();
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders()});
-  dataRoot = (std::filesystem::temp_directory_path() / ("vg_fuzz_description_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(dataRoot + "/resources");
-  atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataRoot, ignored);
-  });
-  files = new FileSystem();
-  files->AddResourcePath(dataRoot.c_str());
+  files = StartFuzzDataFolder("description", "resources", dataRoot);
   ResourceRegistry& registry = ResourceRegistry::Instance();
   registry.SetFileSystem(files);
   registry.Start();

@@ -14,6 +14,7 @@
 #include "app/LanguageTable.h"
 #include "engine/filesystem/FileSystem.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzDataFolder.h"
 
 namespace {
 
@@ -24,14 +25,7 @@ FileSystem* files = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzSilenceLog();
-  dataRoot = (std::filesystem::temp_directory_path() / ("vg_fuzz_lang_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(dataRoot + "/lang");
-  atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataRoot, ignored);
-  });
-  files = new FileSystem();
-  files->AddResourcePath(dataRoot.c_str());
+  files = StartFuzzDataFolder("lang", "lang", dataRoot);
   return 0;
 }
 

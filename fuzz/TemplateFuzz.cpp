@@ -27,6 +27,7 @@
 #include "engine/stage/StageClasses.h"
 #include "engine/ui/UiClasses.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzDataFolder.h"
 
 namespace {
 
@@ -62,14 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzSilenceLog();
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
                           AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
-  dataRoot = (std::filesystem::temp_directory_path() / ("vg_fuzz_template_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(dataRoot + "/templates");
-  atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataRoot, ignored);
-  });
-  files = new FileSystem();
-  files->AddResourcePath(dataRoot.c_str());
+  files = StartFuzzDataFolder("template", "templates", dataRoot);
   ResourceRegistry& registry = ResourceRegistry::Instance();
   registry.SetFileSystem(files);
   registry.Start();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "app/ConfigSource.h"
 #include "app/FrameClock.h"
@@ -148,7 +149,10 @@ void VoidglideGame::ApplyCommandLine(const char* commandLine) {
   if (options.logs) LogSystem::Instance().EnableFileLog(0xFFFFFFFFu, folders.logPath.c_str());
   if (options.clean) serverClient.ResetProgress();
   for (const std::string& folder : options.extraDataFolders) {
-    extraDataFolders.push_back(folders.dataDir + "../" + folder + "/");
+    // An absolute folder as it is; a name is a folder beside the data folder.
+    extraDataFolders.push_back((folder[0] == '/' ? folder : folders.dataDir + "../" + folder) + "/");
+    if (!std::filesystem::is_directory(extraDataFolders.back()))
+      Log(kLogGame, kLogWarning, "--data: no folder '%s'\n", extraDataFolders.back().c_str());
     fileSystem.AddResourcePath(extraDataFolders.back().c_str());
   }
 }

@@ -6,6 +6,7 @@
 #include "core/LogSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/PlatformListener.h"
+#include "platform/TerminationSignals.h"
 
 HeadlessPlatform::HeadlessPlatform() {
   SetDisplay({{1920, 1080, 4}, {1680, 1050, 4}, {1280, 720, 4}}, {1920, 1080}, {1920, 1080});
@@ -100,6 +101,15 @@ bool HeadlessPlatform::PumpMessages() {
       continue;
     }
     Deliver(event);
+  }
+  // A termination signal closes the run once, as the window's close would.
+  if (const char* signalName = TerminationSignals::Received()) {
+    if (!signalSeen) {
+      Log(kLogPlatform, kLogInfo, "%s received: shutting down\n", signalName);
+      listener->SystemEvent("Exit");
+    }
+    signalSeen = true;
+    quit = true;
   }
   return quit;
 }

@@ -75,6 +75,7 @@ class HeadlessPlatform : public Platform {
   TypedText typedText;
   PlatformListener* listener = &NullPlatformListener::Instance();  // never null
   bool hasFocus = true;
+  bool signalSeen = false;
   bool windowCreated = false;
   bool shown = false;
   bool isFullscreen = false;

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 #include "core/LogSystem.h"
+#include "engine/image/PngDecoder.h"
 #include "engine/platform/GlRequirements.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/PlatformListener.h"
 #include "platform/SdlKeyCodes.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -39,14 +43,34 @@ void SdlPlatform::Init() {
   // XWayland); SDL's off-screen fallbacks would open no window at all. An
   // SDL_VIDEODRIVER set in the environment still wins.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // SIGTERM and SIGINT are the program's own (TerminationSignals).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Log(kLogPlatform, kLogError, "SDL: %s\n", SDL_GetError());
+    // The usual cause on Linux, named before the fatal message.
+    Log(kLogPlatform, kLogError, "No X display: set DISPLAY or start under xvfb-run\n");
     FatalError("Unable to register window class");
   }
   sdlStarted = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     Log(kLogPlatform, kLogWarning, "No game controllers: %s\n", SDL_GetError());
+  } else {
+    LoadControllerMappings();
   }
+}
+
+void SdlPlatform::LoadControllerMappings() {
+  if (controllerMappingFile.empty() || access(controllerMappingFile.c_str(), R_OK) != 0) return;
+  const int added = SDL_GameControllerAddMappingsFromFile(controllerMappingFile.c_str());
+  if (added < 0) {
+    Log(kLogPlatform, kLogWarning, "Gamepad mappings '%s': %s\n", controllerMappingFile.c_str(), SDL_GetError());
+    return;
+  }
+  Log(kLogPlatform, kLogInfo, "Gamepad mappings '%s': %d\n", controllerMappingFile.c_str(), added);
+  // The environment's mappings, which SDL read at start, win over the file's.
+  const char* environment = getenv("SDL_GAMECONTROLLERCONFIG");
+  if (environment && environment[0])
+    SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(environment, static_cast<int>(strlen(environment))), 1);
 }
 
 DisplayInfo SdlPlatform::QueryDisplay() {
@@ -97,6 +121,7 @@ void SdlPlatform::CreateGameWindow(const WindowSize* candidates) {
     FatalError("Unable to create OpenGL context");
   }
   if (SDL_GL_MakeCurrent(window, context) != 0) FatalError("Unable to set OpenGL context");
+  SetWindowIcon();
   // 5. The full-screen mode.
   isFullscreen = false;
   WindowSize fullscreen;
@@ -109,6 +134,25 @@ void SdlPlatform::CreateGameWindow(const WindowSize* candidates) {
   CheckRequirements();
   // 8. Without a window and its context the game cannot run.
   if (!window || !context) FatalError("Unable to create window (0x%x,0x%x)", window ? 1u : 0u, context ? 1u : 0u);
+}
+
+void SdlPlatform::SetWindowIcon() {
+  // The desktop shows the installed icons; the window's own is for the task
+  // switchers of a game started from its folder. Without it the window simply has none.
+  const std::string path = dataDir + "icon.png";
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return;
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[4096];
+  for (size_t read; (read = fread(chunk, 1, sizeof(chunk), file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + read);
+  fclose(file);
+  DecodedImage image;
+  if (!DecodePng(bytes.data(), bytes.size(), path.c_str(), image) || image.channels != 4) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                         image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlPlatform::InitGlew() {
@@ -211,11 +255,18 @@ void SdlPlatform::OnActivate(bool active) {
 }
 
 void SdlPlatform::SetSwapInterval(int interval) {
+  swapWaits = false;
   if (SDL_GL_SetSwapInterval(interval) == 0) {
     Log(kLogPlatform, kLogInfo, "... wglSwapIntervalEXT = %d\n", interval);
+    swapWaits = interval != 0;
   } else {
     Log(kLogPlatform, kLogInfo, "... wglSwapIntervalEXT not found\n");
   }
+  SDL_DisplayMode mode;
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  refreshRate = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
+  Log(kLogPlatform, kLogInfo, "... refresh rate: %d Hz%s\n", refreshRate,
+      swapWaits ? "" : " (the swap does not wait for the display)");
 }
 
 WindowSize SdlPlatform::GetClientSize() const {
@@ -282,14 +333,23 @@ bool SdlPlatform::PumpMessages() {
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
       // Closing the window: "Exit" once, then the loop ends.
-      if (!exitSent) listener->SystemEvent("Exit");
-      exitSent = true;
+      SendExitOnce();
       quit = true;
       continue;
     }
     HandleEvent(event);
   }
+  if (const char* signalName = TerminationSignals::Received()) {
+    if (!exitSent) Log(kLogPlatform, kLogInfo, "%s received: shutting down\n", signalName);
+    SendExitOnce();
+    quit = true;
+  }
   return quit;
+}
+
+void SdlPlatform::SendExitOnce() {
+  if (!exitSent) listener->SystemEvent("Exit");
+  exitSent = true;
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event) {

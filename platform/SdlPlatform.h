@@ -20,6 +20,8 @@ class SdlPlatform : public Platform {
   SdlPlatform(std::string errorFilePath, std::string dataDir, bool showMessageBoxes);
   ~SdlPlatform() override;
 
+  // A gamecontrollerdb.txt file loaded, when it exists, as the controllers start.
+  void SetControllerMappingFile(std::string path) { controllerMappingFile = std::move(path); }
   // Starts SDL's video and controller parts; fails through FatalError.
   void Init();
 
@@ -33,6 +35,8 @@ class SdlPlatform : public Platform {
   void SetSwapInterval(int interval) override;
   WindowSize GetClientSize() const override;
   bool IsFullscreen() const override { return isFullscreen; }
+  bool SwapWaitsForDisplay() const override { return swapWaits; }
+  int DisplayRefreshRate() const override { return refreshRate; }
   bool HasGraphicsContext() const override { return context != nullptr; }
   void Show() override;
   void SetCursorById(int id) override;
@@ -47,6 +51,7 @@ class SdlPlatform : public Platform {
 
  private:
   DisplayInfo QueryDisplay();
+  void SetWindowIcon();
   void InitGlew();
   void CheckRequirements();
   void ApplyWindowStyle(bool fullscreen, int width, int height);
@@ -56,12 +61,17 @@ class SdlPlatform : public Platform {
   void HandleKeyDown(const SDL_KeyboardEvent& event);
   void HandleKeyUp(const SDL_KeyboardEvent& event);
   void HandleText(const char* utf8);
+  void LoadControllerMappings();
+  void SendExitOnce();
   void AddController(int deviceIndex);
   void RemoveController(SDL_JoystickID instanceId);
 
   std::string errorFilePath;
   std::string dataDir;
   bool showMessageBoxes;
+  std::string controllerMappingFile;
+  bool swapWaits = false;
+  int refreshRate = 0;
   bool sdlStarted = false;
   int windowedWidth = 0;
   int windowedHeight = 0;

@@ -22,6 +22,7 @@
 #include "platform/PngWriter.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SdlPlatform.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -35,12 +36,18 @@ class ScreenshotCapture : public FrameCapture {
       Log(kLogPlatform, kLogError, "Screenshot: unable to read the back buffer\n");
       return;
     }
-    if (WritePng(path.c_str(), width, height, rgba))
-      Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", path.c_str(), width, height);
+    if (!WritePng(path.c_str(), width, height, rgba)) {
+      Log(kLogPlatform, kLogError, "Screenshot: unable to write '%s'\n", path.c_str());
+      return;
+    }
+    Log(kLogPlatform, kLogInfo, "Screenshot written to '%s' (%d x %d)\n", path.c_str(), width, height);
+    written = true;
   }
+  bool Written() const { return written; }
 
  private:
   std::string path;
+  bool written = false;
 };
 
 std::unique_ptr<Platform> CreatePlatform(const ProgramOptions& options, const ProgramPaths& paths) {
@@ -48,6 +55,7 @@ std::unique_ptr<Platform> CreatePlatform(const ProgramOptions& options, const Pr
   if (options.headless) return std::make_unique<HeadlessPlatform>(errorFile);
   // Counted runs are unattended: a fatal error must not wait for a click.
   auto sdl = std::make_unique<SdlPlatform>(errorFile, paths.dataDir, options.frames == 0);
+  sdl->SetControllerMappingFile(paths.configDir + "gamecontrollerdb.txt");
   sdl->Init();
   return sdl;
 }
@@ -56,7 +64,7 @@ std::unique_ptr<Platform> CreatePlatform(const ProgramOptions& options, const Pr
 // folder: in the user's configuration folder, or inside a folder given with
 // --user-dir, so such runs never touch the real one.
 std::string SecretKeyPath(const ProgramOptions& options, const ProgramPaths& paths) {
-  if (!options.userDir.empty()) return paths.userDir + "key";
+  if (!options.userDir.empty()) return paths.configDir + "key";
   return SecretProtector::DefaultKeyPath();
 }
 
@@ -66,9 +74,13 @@ int main(int argc, char** argv) {
   // Under a file-size limit a write must fail with EFBIG and take the store's
   // failure path, not kill the game in the middle of a save.
   signal(SIGXFSZ, SIG_IGN);
+  TerminationSignals::Install();
   const ProgramOptions options = ParseProgramOptions(argc, argv);
+  // Standard error: warnings and errors, or with --verbose every line (also
+  // those of the static start-up, which the log system held).
+  LogSystem::Instance().ShowEverythingOnStandardError(options.verbose);
   if (!options.error.empty()) {
-    fprintf(stderr, "voidglide: %s\n%s", options.error.c_str(), ProgramUsage());
+    fprintf(stderr, "voidglide: %s\n%s", options.error.c_str(), ProgramUsage().c_str());
     return 2;
   }
   if (options.showVersion) {
@@ -76,7 +88,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showHelp) {
-    fputs(ProgramUsage(), stdout);
+    fputs(ProgramUsage().c_str(), stdout);
     return 0;
   }
   // Read before the program's folder becomes the current directory: paths are the caller's.
@@ -116,6 +128,8 @@ int main(int argc, char** argv) {
   g_game = game;
   game->SetAutomatedRun(std::move(automatedRun));
   game->Init(options.gameCommandLine.c_str());
+  // --logs has opened log.txt with the held start-up lines by now.
+  LogSystem::Instance().StopHoldingLines();
 
   // 10. The main loop, writing the last frame as a picture when asked.
   ScreenshotCapture screenshot(options.screenshotPath);
@@ -124,6 +138,11 @@ int main(int argc, char** argv) {
   settings.fixedDt = options.fixedDt;
   settings.services = &services;
   settings.capture = options.screenshotPath.empty() ? nullptr : &screenshot;
+  // Counted, headless and scripted runs go as fast as they can unless --fps says otherwise.
+  const bool automated = options.frames != 0 || options.headless || !options.inputPath.empty();
+  settings.frameRate = {options.fps, automated};
+  FramePacer pacer;
+  settings.pacer = &pacer;
   // A refused automated run ends before its first frame.
   if (!game->quit) RunMainLoop(*platform, settings);
 
@@ -136,5 +155,7 @@ int main(int argc, char** argv) {
   platform->SetListener(nullptr);
   platform->Shutdown();
   Log(kLogPlatform, kLogVerbose, "Platform Linux: Shutdown...\n");
+  // A picture that was asked for and not written fails the run.
+  if (exitCode == 0 && !options.screenshotPath.empty() && !screenshot.Written()) return 1;
   return exitCode;
 }

@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A server's log is its record of requests: every line goes to standard error.
+  LogSystem::Instance().ShowEverythingOnStandardError(true);
+  LogSystem::Instance().StopHoldingLines();
   Log(kLogNet, kLogInfo, "Server: Init...\n");
   Database database;
   if (!database.Open(options.databaseFile)) return 1;

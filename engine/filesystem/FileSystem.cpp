@@ -459,6 +459,23 @@ bool FileSystem::ReadFromArchive(FolderId folder, const char* archive, const cha
   return read;
 }
 
+bool FileSystem::ReadFromArchiveIfPresent(FolderId folder, const char* archive, const char* entry,
+                                          std::vector<uint8_t>& buffer, uint32_t maxSize) {
+  buffer.clear();
+  std::string path;
+  if (!entry || !BuildFolderPath(folder, archive, kMaxArchivePath, path)) return false;
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return false;
+  if (S_ISREG(info.st_mode)) {
+    int error = 0;
+    zip_t* handle = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    const bool present = handle && zip_name_locate(handle, entry, 0) >= 0;
+    if (handle) zip_discard(handle);
+    if (handle && !present) return false;
+  }
+  return ReadFromArchive(folder, archive, entry, buffer, maxSize);
+}
+
 bool FileSystem::WriteToArchive(FolderId folder, const char* archive, const char* entry, const void* data, size_t size,
                                 bool truncate) {
   std::string path;

@@ -30,6 +30,11 @@ class Platform {
   // Switches the display to the full-screen mode (on) or back to the desktop (off).
   virtual bool SetDisplayMode(bool on) = 0;
   virtual void SetSwapInterval(int interval) = 0;
+  // True when presenting a frame waits for the display (a swap interval other
+  // than 0 was set); the main loop then needs no frame limiter of its own.
+  virtual bool SwapWaitsForDisplay() const { return false; }
+  // The display's refresh rate in Hz; 0 when unknown.
+  virtual int DisplayRefreshRate() const { return 0; }
   // The full-screen mode size in full screen, else the windowed client size.
   virtual WindowSize GetClientSize() const = 0;
   virtual bool IsFullscreen() const = 0;

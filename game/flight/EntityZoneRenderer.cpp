@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "app/FrameClock.h"
-#include "core/LogSystem.h"
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/Properties.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/DrawContext.h"
 #include "engine/resources/PropertyResource.h"
+#include "engine/sprites/SpriteMesh.h"
 #include "game/flight/EntityZoneBase.h"
 #include "game/flight/EntityZoneSwitchable.h"
 #include "game/flight/EntityZoneWind.h"
@@ -21,10 +21,6 @@ VG_DEFINE_REFLECTED_CLASS(CEntityZoneRenderer, &CEntityZoneRenderer::Declare)
 namespace {
 // The zone renderer names the first seven blend modes only.
 constexpr uint32_t kZoneBlendLabelCount = 7;
-const char* const kBlendLabels[kZoneBlendLabelCount] = {
-    BlendModeLabel(0), BlendModeLabel(1), BlendModeLabel(2), BlendModeLabel(3),
-    BlendModeLabel(4), BlendModeLabel(5), BlendModeLabel(6),
-};
 const char* const kCornerLabels[] = {"Round", "Sharp"};
 // Vertices one command can reach with 16-bit indices (the quad buffer holds as many).
 constexpr uint32_t kMaxRunVertices = 65536;
@@ -34,14 +30,14 @@ constexpr uint32_t kBandVerticesPerOutlineVertex = 8;  // an edge quad and a cor
 void CEntityZoneRenderer::Declare(ClassDescriptor& d) {
   using R = CEntityZoneRenderer;
   VG_PROPERTY(d, PropertyText, R, m_className, "Class Name");
-  VG_PROPERTY(d, PropertyEnum, R, m_blendMode, "Blend Mode")->SetLabels(kBlendLabels, kZoneBlendLabelCount);
+  VG_PROPERTY(d, PropertyEnum, R, m_blendMode, "Blend Mode")->SetLabels(BlendModeLabels(), kZoneBlendLabelCount);
   VG_PROPERTY(d, TPropertyResource<CResourceSprite>, R, m_sprite, "Sprite");
   VG_PROPERTY(d, TPropertyResource<CResourceSpriteAnim>, R, m_spriteAnim, "Sprite Anim");
   VG_PROPERTY(d, PropertyFloat, R, m_spriteAnimFPS, "Sprite Anim FPS");
   VG_PROPERTY(d, PropertyColor, R, m_spriteColor, "Sprite Color");
   VG_PROPERTY(d, PropertyVector2, R, m_spriteScale, "Sprite Scale");
   VG_PROPERTY(d, PropertyVector2, R, m_spriteOffset, "Sprite Offset");
-  VG_PROPERTY(d, PropertyEnum, R, m_bevelBlendMode, "Blend Mode")->SetLabels(kBlendLabels, kZoneBlendLabelCount);
+  VG_PROPERTY(d, PropertyEnum, R, m_bevelBlendMode, "Blend Mode")->SetLabels(BlendModeLabels(), kZoneBlendLabelCount);
   VG_PROPERTY(d, TPropertyResource<CResourceSprite>, R, m_bevelSprite, "Bevel Sprite");
   VG_PROPERTY(d, TPropertyResource<CResourceSpriteAnim>, R, m_bevelSpriteAnim, "Bevel Sprite Anim");
   VG_PROPERTY(d, PropertyFloat, R, m_bevelSpriteAnimFPS, "Bevel Sprite Anim FPS");
@@ -85,12 +81,11 @@ struct TextureRegion {
 TextureRegion RegionOf(const SpriteImage& image) {
   TextureRegion region;
   if (!image.Drawable()) return region;
-  const float textureWidth = static_cast<float>(image.textureWidth);
-  const float textureHeight = static_cast<float>(image.textureHeight);
-  region.left = static_cast<float>(image.minX) / textureWidth;
-  region.top = static_cast<float>(image.minY) / textureHeight;
-  region.width = static_cast<float>(image.width) / textureWidth;
-  region.height = static_cast<float>(image.height) / textureHeight;
+  const SpriteFrame frame = FrameOf(image);
+  region.left = frame.left;
+  region.top = frame.top;
+  region.width = frame.width;
+  region.height = frame.height;
   region.worldWidth = image.scale * static_cast<float>(image.width);
   region.worldHeight = image.scale * static_cast<float>(image.height);
   return region;
@@ -111,7 +106,8 @@ const CResourceSprite* CEntityZoneRenderer::BandFrame() const {
 }
 
 uint32_t CEntityZoneRenderer::CollectZones(GrowableArray<CEntityZoneBase*>& zones) {
-  const ClassDescriptor* zoneClass = m_className.CStr()[0] ? MetaMgr::Instance().FindClass(m_className.CStr()) : nullptr;
+  const ClassDescriptor* zoneClass =
+      m_className.CStr()[0] ? MetaMgr::Instance().FindClass(m_className.CStr()) : nullptr;
   if (!zoneClass) return zones.Count();
   CEntity* root = GetRoot();
   for (CEntity* node = root; node; node = NextInSubtree(root, node))
@@ -186,8 +182,9 @@ void CEntityZoneRenderer::Draw(const Rect&, const DrawContext& draw) {
   if (CollectZones(zones) == 0) return;
   const bool fills = m_spriteColor.a > 0.0f;
   const bool bands = m_innerColor.a > 0.0f || m_outerColor.a > 0.0f;
-  const SpriteImage fillImage = DescribeSprite(FillFrame());
-  const SpriteImage bandImage = DescribeSprite(BandFrame());
+  SpriteImage fillImage, bandImage;
+  PrepareSpriteDraw(FillFrame(), fillImage);
+  PrepareSpriteDraw(BandFrame(), bandImage);
   const int ownLayer = GetLayer();
   Mesh fill, band;
   // Zones are drawn in runs of equal layer: one fill and one band command per run.
@@ -214,25 +211,21 @@ void CEntityZoneRenderer::Draw(const Rect&, const DrawContext& draw) {
 }
 
 DrawCommand* CEntityZoneRenderer::QueueMesh(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh,
-                                            int layer, int32_t blend) {
+                                            uint32_t indexBuffer, uint32_t triangles, int layer, int32_t blend) {
   uint32_t first = 0;
   VertexSprite* vertices = draw.AllocVertices<VertexSprite>(first, mesh.vertices.Count());
   if (!vertices) return nullptr;
   memcpy(vertices, mesh.vertices.Data(), mesh.vertices.Count() * sizeof(VertexSprite));
-  if (!image.uploaded) Log(kLogResource, kLogWarning, "Res: '%s' not uploaded\n", image.name);
-  DrawCommand* command = draw.AddCommand(this, 0);
-  command->vertexBuffer = draw.frame->vertexBuffer;
-  command->blendMode = static_cast<uint8_t>(blend & 15);
-  command->textureEnvMode = kTexEnvModulate;
-  command->texture0 = image.Drawable() ? image.texture : 0;
-  command->texture1 = 0;
-  command->layer = static_cast<uint16_t>(layer);
-  command->vertexFormat = draw.Tables().SpriteFormat();
-  command->firstVertex = first;
-  command->primitiveKind = kPrimitiveTriangles;
+  SpriteMeshDraw command;
+  command.source = this;
+  command.indexBuffer = indexBuffer;
+  command.firstVertex = first;
+  command.triangles = triangles;
+  command.blendMode = blend;
+  command.layer = layer;
   const float parallax = GetParallaxLayer();
-  command->matrix = parallax != 0.0f ? draw.AddMatrix(Matrix4::Translation(0.0f, 0.0f, parallax)) : 0;
-  return command;
+  command.matrix = parallax != 0.0f ? draw.AddMatrix(Matrix4::Translation(0.0f, 0.0f, parallax)) : 0;
+  return AddSpriteMesh(draw, image, command);
 }
 
 void CEntityZoneRenderer::QueueFill(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer) {
@@ -240,19 +233,14 @@ void CEntityZoneRenderer::QueueFill(const DrawContext& draw, const SpriteImage& 
   uint32_t firstIndex = 0;
   uint16_t* indices = draw.AllocIndices(firstIndex, mesh.indices.Count());
   if (!indices) return;
-  DrawCommand* command = QueueMesh(draw, image, mesh, layer, m_blendMode);
-  if (!command) return;
   memcpy(indices, mesh.indices.Data(), mesh.indices.Count() * sizeof(uint16_t));
-  command->indexBuffer = draw.frame->indexBuffer;
-  command->firstIndex = static_cast<uint16_t>(firstIndex);
-  command->primitiveCount = static_cast<uint16_t>(mesh.indices.Count() / 3);
+  DrawCommand* command =
+      QueueMesh(draw, image, mesh, draw.frame->indexBuffer, mesh.indices.Count() / 3, layer, m_blendMode);
+  if (command) command->firstIndex = static_cast<uint16_t>(firstIndex);
 }
 
 void CEntityZoneRenderer::QueueBand(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer) {
   if (mesh.vertices.Empty()) return;
-  DrawCommand* command = QueueMesh(draw, image, mesh, layer, m_bevelBlendMode);
-  if (!command) return;
-  command->indexBuffer = draw.Tables().QuadIndexBuffer(1);
-  command->firstIndex = 0;
-  command->primitiveCount = static_cast<uint16_t>(mesh.vertices.Count() / 4 * 2);
+  QueueMesh(draw, image, mesh, draw.Tables().QuadIndexBuffer(1), mesh.vertices.Count() / 4 * 2, layer,
+            m_bevelBlendMode);
 }

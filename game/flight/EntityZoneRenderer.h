@@ -93,7 +93,8 @@ class CEntityZoneRenderer : public CEntityRenderable {
  private:
   static void Declare(ClassDescriptor& descriptor);
   // A command over a copy of mesh's vertices in the frame's stream (null when it is full).
-  DrawCommand* QueueMesh(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer, int32_t blend);
+  DrawCommand* QueueMesh(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, uint32_t indexBuffer,
+                         uint32_t triangles, int layer, int32_t blend);
   void QueueFill(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer);
   void QueueBand(const DrawContext& draw, const SpriteImage& image, const Mesh& mesh, int layer);
 };

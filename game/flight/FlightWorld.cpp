@@ -117,9 +117,7 @@ void FlightWorld::HandlePointer(PointerEventType type, Vector2 worldPoint) {
         inputMode = InputMode::kMouse;
       }
       break;
-    case kPointerMove:
-      heldPointerWorld = worldPoint;
-      break;
+    case kPointerMove: heldPointerWorld = worldPoint; break;
     case kPointerUp:
     case kPointerCancel:
       heldPointerWorld = worldPoint;

@@ -28,8 +28,8 @@ enum PointerEventType : int32_t { kPointerDown = 1, kPointerMove = 2, kPointerUp
 // The level tree belongs to the caller; this object only points into it.
 class FlightWorld {
  public:
-  static constexpr float kControlPull = 24.0f;       // world units / s^2 toward the control point
-  static constexpr float kGamepadReach = 32.0f;      // control point distance from the craft
+  static constexpr float kControlPull = 24.0f;   // world units / s^2 toward the control point
+  static constexpr float kGamepadReach = 32.0f;  // control point distance from the craft
   static constexpr float kWallDeathDistance = 16.0f;
   static constexpr float kSpeedGaugeFullScale = 128.0f;
 

@@ -6,8 +6,8 @@
 
 // One attractor's dent in the space grid, as the force points describe it.
 struct GridDent {
-  Vector2 center;         // world units
-  float radius = 0.0f;    // nodes strictly closer than this (planar) are dented
+  Vector2 center;       // world units
+  float radius = 0.0f;  // nodes strictly closer than this (planar) are dented
   float force = 0.0f;
   float damping = 0.0f;   // velocity retention of the dented nodes this frame (radial dents)
   int32_t type = 0;       // 0: pull in the plane toward center; otherwise push out of the plane

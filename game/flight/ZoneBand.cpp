@@ -11,7 +11,7 @@ constexpr float kParallelLimit = 1.0e-6f;
 // Where one outline vertex's band edges end and start (world coordinates).
 struct BandCorner {
   bool valid = false;
-  bool convex = false;  // the wide side is outside
+  bool convex = false;             // the wide side is outside
   Vector2 innerEnd, outerEnd;      // end of the incoming edge's band
   Vector2 innerStart, outerStart;  // start of the outgoing edge's band
   Vector2 corner;                  // the corner point on the wide side
@@ -67,7 +67,8 @@ void AppendQuad(const BandPoint (&points)[4], float u0, float u1, const ZoneBand
   for (int i = 0; i < 4; ++i) {
     const BandPoint& p = points[i];
     const float u = style.uLeft + (i < 2 ? u0 : u1) * style.uWidth;
-    quads.Append({p.at.x, p.at.y, p.inner ? style.innerColor : style.outerColor, u, p.inner ? style.innerV : style.outerV});
+    quads.Append(
+        {p.at.x, p.at.y, p.inner ? style.innerColor : style.outerColor, u, p.inner ? style.innerV : style.outerV});
   }
 }
 
@@ -96,8 +97,8 @@ void AppendZoneBand(const GrowableArray<Vector2>& outline, const Matrix3& world,
     const BandCorner& to = corners[(k + 1) % n];
     const float u0 = along[k] * uPerUnit, u1 = along[k + 1] * uPerUnit;
     if (from.valid && to.valid)
-      AppendQuad({{from.innerStart, true}, {from.outerStart, false}, {to.innerEnd, true}, {to.outerEnd, false}}, u0,
-                 u1, style, quads);
+      AppendQuad({{from.innerStart, true}, {from.outerStart, false}, {to.innerEnd, true}, {to.outerEnd, false}}, u0, u1,
+                 style, quads);
     if (!to.valid) continue;
     // The corner: a fan around the shared point from the incoming edge's end to the outgoing one's start.
     const bool wideInner = !to.convex;

@@ -9,15 +9,15 @@
 
 // How a zone's outline band is laid out and coloured.
 struct ZoneBandStyle {
-  float innerRadius = 0.0f;     // inner edge's distance off the outline (outward positive), local units
+  float innerRadius = 0.0f;  // inner edge's distance off the outline (outward positive), local units
   float outerRadius = 1.0f;
-  bool sharpOuterWide = true;   // convex corners meet in a point on the outer side, else they are cut
+  bool sharpOuterWide = true;    // convex corners meet in a point on the outer side, else they are cut
   bool sharpInnerNarrow = true;  // concave corners meet in a point on the inner side, else they are cut
-  float offset = 0.0f;          // shift of every band point along the corner's bisector
-  float repeatLength = 1.0f;    // outline length of one texture repeat, local units
-  float uLeft = 0.0f;           // texture region across which u runs
+  float offset = 0.0f;           // shift of every band point along the corner's bisector
+  float repeatLength = 1.0f;     // outline length of one texture repeat, local units
+  float uLeft = 0.0f;            // texture region across which u runs
   float uWidth = 1.0f;
-  float innerV = 0.0f;          // texture v at the inner and outer edge
+  float innerV = 0.0f;  // texture v at the inner and outer edge
   float outerV = 1.0f;
   uint32_t innerColor = 0xFFFFFFFFu;  // packed vertex colours
   uint32_t outerColor = 0xFFFFFFFFu;

@@ -113,7 +113,7 @@ TEST(ProgramOptionsTest, AutomationOptionsAndTheirRefusals) {
     std::vector<const char*> arguments;
     const char* message;
   } refused[] = {
-      {{"voidglide", "--level"}, "--level needs a value"},
+      {{"voidglide", "--level"}, "--level needs N"},
       {{"voidglide", "--level", "0"}, "--level: not a level number: 0"},
       {{"voidglide", "--level", "10000"}, "--level: not a level number: 10000"},
       {{"voidglide", "--level", "1.1"}, "--level: not a level number: 1.1"},

@@ -93,7 +93,8 @@ TEST(LogSystemTest, LineFormatHasMemorySecondsCategoryAndLevel) {
   }
   const std::string text = ReadWhole(path);
   std::remove(path.c_str());
-  const size_t start = text.find('\n') + 1;
+  // After the "Log opened" stamp and the held "LogSystem: Init..." line.
+  const size_t start = text.rfind('\n', text.find("[PLAT]")) + 1;
   long kilobytes = -1;
   float seconds = -1;
   char category[5] = {}, level[4] = {}, message[8] = {};
@@ -138,3 +139,57 @@ TEST(LogSystemTest, RemoveSinkShiftsTheRest) {
 }
 
 }  // namespace
+
+TEST(LogSystemTest, FileBeginsWithTheLinesLoggedBeforeItOpened) {
+  const std::string path = TempPath("vg_log_held.txt");
+  {
+    LogSystem logs;
+    logs.Log(kLogGame, kLogVerbose, "early detail\n");
+    logs.Log(kLogGame, kLogDebug, "early debug\n");
+    logs.EnableFileLog(kLogVerbose, path.c_str());
+    logs.Log(kLogGame, kLogInfo, "late\n");
+  }
+  const std::string text = ReadWhole(path);
+  std::remove(path.c_str());
+  const size_t init = text.find("LogSystem: Init...\n"), early = text.find("early detail\n"), late = text.find("late\n");
+  ASSERT_NE(init, std::string::npos) << text;
+  EXPECT_LT(init, early);
+  EXPECT_LT(early, late);
+  EXPECT_EQ(text.find("early debug"), std::string::npos) << "held lines obey the file's level";
+}
+
+TEST(LogSystemTest, HeldLinesAreGoneOnceHoldingStops) {
+  const std::string path = TempPath("vg_log_unheld.txt");
+  {
+    LogSystem logs;
+    logs.Log(kLogGame, kLogInfo, "before\n");
+    logs.StopHoldingLines();
+    logs.Log(kLogGame, kLogInfo, "between\n");
+    logs.EnableFileLog(0xFFFFFFFFu, path.c_str());
+  }
+  const std::string text = ReadWhole(path);
+  std::remove(path.c_str());
+  EXPECT_EQ(text.find("before"), std::string::npos) << text;
+  EXPECT_EQ(text.find("between"), std::string::npos) << text;
+  EXPECT_NE(text.find("LogSystem: Shutdown...\n"), std::string::npos) << text;
+}
+
+TEST(LogSystemTest, StandardErrorShowsWarningsAndErrorsUnlessEverythingIsAsked) {
+  LogSystem logs;
+  testing::internal::CaptureStderr();
+  for (uint32_t level = kLogError; level <= kLogDebug; ++level) logs.Log(kLogGame, level, "level %u\n", level);
+  std::string shown = testing::internal::GetCapturedStderr();
+  for (uint32_t level = kLogError; level <= kLogDebug; ++level) {
+    const bool expected = level == kLogError || level == kLogWarning || level == kLogDetailError ||
+                          level == kLogDetailWarning;
+    EXPECT_EQ(shown.find("level " + std::to_string(level) + "\n") != std::string::npos, expected) << level;
+  }
+  // Asking for everything first shows what was skipped (the start-up included), then every new line.
+  testing::internal::CaptureStderr();
+  logs.ShowEverythingOnStandardError(true);
+  logs.Log(kLogGame, kLogDebug, "after\n");
+  shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("LogSystem: Init...\n"), std::string::npos) << shown;
+  EXPECT_LT(shown.find("level 2\n"), shown.find("after\n")) << shown;
+  EXPECT_EQ(shown.find("level 0\n"), std::string::npos) << "already shown once";
+}

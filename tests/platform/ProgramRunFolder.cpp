@@ -41,9 +41,11 @@ std::string ProgramRunFolder::SanitizerOptions(const std::string& extra) {
   return asan + (asan.empty() ? "" : ":") + extra;
 }
 
-ProgramRunFolder::Result ProgramRunFolder::Run(const std::string& arguments, const std::string& environment) const {
-  const std::string command = "cd '" + folder.string() + "' && " + environment + " ./voidglide --user-dir '" +
-                              (folder / "user").string() + "' " + arguments + " > output.txt 2> errors.txt";
+ProgramRunFolder::Result ProgramRunFolder::Run(const std::string& arguments, const std::string& environment,
+                                               bool ownUserDir) const {
+  const std::string userDir = ownUserDir ? "--user-dir '" + (folder / "user").string() + "' " : "";
+  const std::string command = "cd '" + folder.string() + "' && " + environment + " ./voidglide --verbose " + userDir + arguments +
+                              " > output.txt 2> errors.txt";
   Result result;
   const int status = std::system(command.c_str());
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

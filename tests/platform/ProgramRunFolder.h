@@ -20,9 +20,12 @@ class ProgramRunFolder {
   ProgramRunFolder& operator=(const ProgramRunFolder&) = delete;
 
   const std::filesystem::path& Path() const { return folder; }
-  // Runs "./voidglide --user-dir <folder>/user ARGUMENTS" from the folder, with
-  // environment ("NAME='value' ..." assignments) placed before the command.
-  Result Run(const std::string& arguments, const std::string& environment = "") const;
+  // Runs "./voidglide --verbose --user-dir <folder>/user ARGUMENTS" from the
+  // folder (--verbose: the tests read the info lines on standard error), with
+  // environment ("NAME='value' ..." assignments) placed before the command;
+  // without the --user-dir when ownUserDir is false (the environment then
+  // gives HOME and the XDG folders).
+  Result Run(const std::string& arguments, const std::string& environment = "", bool ownUserDir = true) const;
   // ASAN_OPTIONS of this process with extra appended (for the environment of Run).
   static std::string SanitizerOptions(const std::string& extra);
 

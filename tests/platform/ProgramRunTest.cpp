@@ -32,12 +32,13 @@ class ProgramRunTest : public ::testing::Test {
   }
 
   using RunResult = ProgramRunFolder::Result;
-  RunResult Run(const std::string& arguments, const std::string& display = "") {
-    std::string environment;
+  RunResult Run(const std::string& arguments, const std::string& display = "", const std::string& extraEnvironment = "",
+                bool ownUserDir = true) {
+    std::string environment = extraEnvironment + " ";
     if (!display.empty()) environment += "DISPLAY='" + display + "' ";
     environment += "ASAN_OPTIONS='" + ProgramRunFolder::SanitizerOptions("fast_unwind_on_malloc=0") + "' ";
     environment += "LSAN_OPTIONS='suppressions=" + (folder / "lsan.supp").string() + "'";
-    return run.Run(arguments, environment);
+    return run.Run(arguments, environment, ownUserDir);
   }
 
   // Width and height from a PNG's header; 0x0 when the file is no PNG.
@@ -118,25 +119,153 @@ TEST_F(ProgramRunTest, NoDisplayEndsWithErrorFileAndExitCodeOne) {
 }
 
 TEST_F(ProgramRunTest, HeadlessRunNeedsNoDisplay) {
-  const RunResult result = Run("--headless --windowed --res 640 480 --frames 4 --screenshot shot.png", ":199");
+  const RunResult result = Run("--headless --windowed --res 640 480 --frames 4", ":199");
   ASSERT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(PictureSize("shot.png"), std::make_pair(640, 480));
+  EXPECT_TRUE(fs::exists(folder / "user" / "documents" / "voidglide.dat"));
+}
+
+TEST_F(ProgramRunTest, NoDisplayNamesTheCause) {
+  const RunResult result = Run("--frames 2", "", "env -u DISPLAY");
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  EXPECT_NE(result.errors.find("No X display: set DISPLAY or start under xvfb-run\n"), std::string::npos) << result.errors;
+  EXPECT_NE(ReadWhole(folder / "error.txt").find("Unable to register window class"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, StandardErrorIsQuietAndLogFileTellsTheWholeStart) {
+  const std::string command = "cd '" + folder.string() + "' && DISPLAY=:199 ASAN_OPTIONS='" +
+                              ProgramRunFolder::SanitizerOptions("") + "' ./voidglide --user-dir '" +
+                              (folder / "user").string() + "' --headless --frames 2 --logs 2> quiet.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWhole(folder / "quiet.txt");
+  const std::string errors = ReadWhole(folder / "quiet.txt");
+  EXPECT_EQ(errors.find("[INF]"), std::string::npos) << errors;
+  // The lines of the static start-up, logged long before --logs was read, open the file.
+  const std::string log = ReadWhole(folder / "log.txt");
+  ExpectInOrder(log, {"Log opened: ", "LogSystem: Init...\n", "BaseSystem: Init...\n", "Platform Linux: Init...\n",
+                      "Game Voidglide: Init...\n", "Game Voidglide: Shutdown...\n", "LogSystem: Shutdown...\n"});
+}
+
+TEST_F(ProgramRunTest, ExtraDataFoldersByPathOrNameWarnWhenMissing) {
+  fs::create_directories(folder / "extra");
+  RunResult result = Run("--headless --frames 1 --data '" + (folder / "extra").string() + "' --data nowhere", ":199");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors.find("no folder '" + (folder / "extra").string()), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("--data: no folder '"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("../nowhere/'"), std::string::npos) << result.errors;
+}
+
+TEST_F(ProgramRunTest, GamepadMappingsAreReadFromTheConfigurationFolder) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
+  fs::create_directories(folder / "user");
+  std::ofstream(folder / "user" / "gamecontrollerdb.txt")
+      << "# extra pads\n03000000aa550000bb66000000010000,Test Pad,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,\n";
+  const RunResult result = Run("--windowed --frames 1");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_NE(result.errors.find("gamecontrollerdb.txt': 1\n"), std::string::npos) << result.errors;
 }
 
 TEST_F(ProgramRunTest, HelpVersionAndRefusedOptions) {
   RunResult result = Run("--help");
   EXPECT_EQ(result.exitCode, 0);
-  for (const char* option : {"--fullscreen", "--windowed", "--res", "--vsync", "--clean", "--logs", "--data",
-                             "--user-dir", "--frames", "--fixed-dt", "--screenshot", "--version", "--level",
-                             "--input", "--replay"}) {
+  for (const char* option : {"--fullscreen", "--windowed", "--res", "--vsync", "--fps", "--clean", "--logs", "--data",
+                             "--user-dir", "--frames", "--fixed-dt", "--screenshot", "--version", "--verbose",
+                             "--level", "--input", "--replay"}) {
     EXPECT_NE(result.output.find(option), std::string::npos) << option;
   }
   result = Run("--version");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output.rfind("Voidglide ", 0), 0u) << result.output;
-  result = Run("--frames many");
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_NE(result.errors.find("--frames"), std::string::npos);
+
+  // Every refusal names its cause, shows the usage and exits 2 before anything starts.
+  const std::pair<const char*, const char*> kRefused[] = {
+      {"--frames many", "--frames: not a frame count"},
+      {"--frames 0", "--frames: not a frame count"},
+      {"--bogus", "unknown option '--bogus'"},
+      {"-x", "unknown option '-x'"},
+      {"stray", "unexpected argument 'stray'"},
+      {"--res abc 600", "--res: not a size"},
+      {"--res 800", "--res needs W H"},
+      {"--res 800 -600", "--res: not a size"},
+      {"--vsync x", "--vsync: not a swap interval"},
+      {"--fps -3", "--fps: not a frame rate"},
+      {"--fixed-dt 0", "--fixed-dt: not a duration"},
+      {"--res=800", "'--res=800': give the value as the next word (--res 800)"},
+      {"--windowed=yes", "'--windowed=yes': --windowed takes no value"},
+      {"--logs --screenshot", "--screenshot needs FILE"},
+      {"--headless --screenshot shot.png", "--screenshot needs a window"},
+  };
+  for (const auto& [arguments, message] : kRefused) {
+    result = Run(arguments, ":199");
+    EXPECT_EQ(result.exitCode, 2) << arguments;
+    EXPECT_NE(result.errors.find(std::string("voidglide: ") + message), std::string::npos) << arguments << "\n" << result.errors;
+    EXPECT_NE(result.errors.find("Usage: voidglide"), std::string::npos) << arguments;
+    EXPECT_FALSE(fs::exists(folder / "user")) << arguments;
+  }
+}
+
+TEST_F(ProgramRunTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
+  const RunResult result = Run("--windowed --frames 2 --screenshot missing-folder/shot.png");
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  EXPECT_NE(result.errors.find("Screenshot: unable to write 'missing-folder/shot.png'"), std::string::npos)
+      << result.errors;
+}
+
+TEST_F(ProgramRunTest, TerminationSignalsEndEveryModeCleanlyAndSaveTheStores) {
+  struct SignalCase {
+    const char* signal;
+    const char* mode;
+    bool needsDisplay;
+  };
+  const SignalCase kCases[] = {{"TERM", "--headless", false}, {"INT", "--headless", false}, {"TERM", "--windowed", true}};
+  for (const SignalCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.signal) + " " + c.mode);
+    if (c.needsDisplay && !HasDisplay()) continue;
+    fs::remove_all(folder / "user");
+    // The run has no frame count: only the signal, sent after two seconds, ends it.
+    const RunResult result = Run(c.mode, c.needsDisplay ? "" : ":199",
+                                 std::string("timeout --preserve-status -s ") + c.signal + " 2 env");
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.errors.find(std::string("SIG") + c.signal + " received: shutting down"), std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find("Game Voidglide: Shutdown...\n"), std::string::npos) << result.errors;
+    EXPECT_TRUE(fs::exists(folder / "user" / "documents" / "voidglide.dat"));
+  }
+}
+
+TEST_F(ProgramRunTest, FoldersFollowTheXdgVariablesAndTheOldCacheMovesOnce) {
+  const fs::path home = folder / "home";
+  const fs::path oldCache = home / ".local/share/Voidglide/cache";
+  fs::create_directories(oldCache);
+  std::ofstream(oldCache / "replays.cache") << "downloaded runs";
+  const std::string environment = "env -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME='" +
+                                  home.string() + "'";
+  RunResult result = Run("--headless --frames 2", ":199", environment, false);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(fs::exists(home / ".local/share/Voidglide/documents/voidglide.dat"));
+  EXPECT_EQ(ReadWhole(home / ".cache/Voidglide/cache/replays.cache"), "downloaded runs");
+  EXPECT_FALSE(fs::exists(oldCache));
+
+  // Explicit XDG folders win over HOME; a read-only program folder sends log.txt
+  // to the state folder. Root may write anywhere, so root runs the game as nobody.
+  const fs::path xdg = folder / "xdg";
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+  const std::string asOtherUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string explicitFolders = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (xdg / "data").string() +
+                                      "' XDG_CACHE_HOME='" + (xdg / "cache").string() + "' XDG_CONFIG_HOME='" +
+                                      (xdg / "config").string() + "' XDG_STATE_HOME='" + (xdg / "state").string() + "'";
+  const std::string command = "cd '" + folder.string() + "' && " + explicitFolders + " DISPLAY=:199 ASAN_OPTIONS='" +
+                              ProgramRunFolder::SanitizerOptions("") + "' " + asOtherUser +
+                              "./voidglide --headless --frames 2 --logs > '" + (xdg / "out.txt").string() + "' 2>&1";
+  fs::create_directories(xdg);
+  fs::permissions(xdg, fs::perms::all);
+  const int status = std::system(command.c_str());
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWhole(xdg / "out.txt");
+  EXPECT_TRUE(fs::exists(xdg / "data/Voidglide/documents/voidglide.dat"));
+  EXPECT_TRUE(fs::is_directory(xdg / "cache/Voidglide/cache"));
+  EXPECT_NE(ReadWhole(xdg / "state/Voidglide/log.txt").find("Game Voidglide: Init"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder / "log.txt"));
 }
 
 TEST_F(ProgramRunTest, HandEditedStoreSurvivesAStartCountedKeptAsideAndProtected) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/tools/VgtoolRunner.h"
 
 TEST(VgtoolTest, Sha1PrintsDigestOfFileAndStandardInput) {
@@ -7,6 +9,14 @@ TEST(VgtoolTest, Sha1PrintsDigestOfFileAndStandardInput) {
   EXPECT_EQ(RunVgtool("sha1 " + path).output, "a9993e364706816aba3e25717850c26c9cd0d89d\n");
   EXPECT_EQ(RunVgtool("sha1 -", "abc").output, "a9993e364706816aba3e25717850c26c9cd0d89d\n");
   EXPECT_EQ(RunVgtool("sha1 /nonexistent/file 2>/dev/null").exitCode, 1);
+}
+
+TEST(VgtoolTest, EngineLogLinesOnlyWithVerbose) {
+  const std::string path = WriteTempFile("abc.txt", "abc");
+  EXPECT_EQ(RunVgtool("sha1 " + path + " 2>&1").output, "a9993e364706816aba3e25717850c26c9cd0d89d\n");
+  const VgtoolResult verbose = RunVgtool("--verbose sha1 " + path + " 2>&1");
+  EXPECT_EQ(verbose.exitCode, 0);
+  EXPECT_NE(verbose.output.find("LogSystem: Init...\n"), std::string::npos) << verbose.output;
 }
 
 TEST(VgtoolTest, HmacSha1UsesKeyFileBytes) {
@@ -20,6 +30,45 @@ TEST(VgtoolTest, HelpListsCommandsAndUnknownCommandFails) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("hmac-sha1"), std::string::npos);
   EXPECT_EQ(RunVgtool("frobnicate 2>/dev/null").exitCode, 2);
+}
+
+TEST(VgtoolTest, HelpForOneCommandAndVersion) {
+  for (const char* arguments : {"help sha1", "sha1 --help", "sha1 -h"}) {
+    const VgtoolResult result = RunVgtool(arguments);
+    EXPECT_EQ(result.exitCode, 0) << arguments;
+    EXPECT_EQ(result.output.rfind("usage: vgtool sha1 FILE\n", 0), 0u) << arguments << "\n" << result.output;
+  }
+  EXPECT_EQ(RunVgtool("help frobnicate 2>/dev/null").exitCode, 2);
+  EXPECT_EQ(RunVgtool("--version").output.rfind("vgtool ", 0), 0u);
+}
+
+// Standard error is folded into the output: each failure must say why in one
+// line of its own (with the usage after it for a wrong command line).
+TEST(VgtoolTest, BadArgumentsAndUnreadableInputsFailWithTheirReason) {
+  const std::string folder = std::filesystem::path(WriteTempFile("any", "")).parent_path().string();
+  const std::string notKeyValues = WriteTempFile("prose.txt", "this is } not { key value text");
+  struct FailureCase {
+    std::string arguments;
+    int exitCode;
+    std::string message;
+  };
+  const FailureCase kCases[] = {
+      {"sha1 " + folder, 1, "vgtool: '" + folder + "' is a folder, not a file\n"},
+      {"kv2json " + folder, 1, "vgtool: '" + folder + "' is a folder, not a file\n"},
+      {"font-dump " + folder, 1, "vgtool: '" + folder + "' is a folder, not a file\n"},
+      {"kv2json " + notKeyValues, 1, "is not key/value text"},
+      {"image-info --data " + folder + "/missing x.png", 1, "vgtool: --data: no folder '" + folder + "/missing'\n"},
+      {"sha1", 2, "usage: vgtool sha1 FILE\n"},
+      {"polygon", 2, "usage: vgtool polygon X;Y X;Y ...\n"},
+      {"polygon '1;1' oops", 2, "vgtool: polygon: 'oops' is not a vertex X;Y\nusage: vgtool polygon"},
+      {"", 2, "vgtool: a command is missing\nusage: vgtool"},
+      {"--bogus sha1", 2, "vgtool: unknown option '--bogus'"},
+  };
+  for (const FailureCase& c : kCases) {
+    const VgtoolResult result = RunVgtool(c.arguments + " 2>&1");
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << "\n" << result.output;
+  }
 }
 
 TEST(VgtoolTest, ClassesListsRegisteredClassesInOrderWithTheirOwnProperties) {

@@ -70,7 +70,11 @@ int RunZipPut(int argc, char** argv) {
   std::string contents;
   if (!ReadInputFile(argv[2], contents)) return 1;
   FileSystem fileSystem;
-  return fileSystem.WriteToArchive(FolderNone, argv[0], argv[1], contents.data(), contents.size(), truncate) ? 0 : 1;
+  if (!fileSystem.WriteToArchive(FolderNone, argv[0], argv[1], contents.data(), contents.size(), truncate)) {
+    fprintf(stderr, "vgtool: unable to write '%s' to the archive '%s'\n", argv[1], argv[0]);
+    return 1;
+  }
+  return 0;
 }
 
 int RunZipGet(int argc, char** argv) {
@@ -80,6 +84,9 @@ int RunZipGet(int argc, char** argv) {
   }
   FileSystem fileSystem;
   std::vector<uint8_t> buffer;
-  if (!fileSystem.ReadFromArchive(FolderNone, argv[0], argv[1], buffer, FileSystem::kDefaultMaxReadSize)) return 1;
+  if (!fileSystem.ReadFromArchive(FolderNone, argv[0], argv[1], buffer, FileSystem::kDefaultMaxReadSize)) {
+    fprintf(stderr, "vgtool: no entry '%s' in an archive '%s'\n", argv[1], argv[0]);
+    return 1;
+  }
   return WriteStandardOutput(buffer.data(), buffer.size()) ? 0 : 1;
 }

@@ -20,6 +20,7 @@ int RunFontDump(int argc, char** argv) {
   auto tables = std::make_unique<BitmapFontTables>();
   if (!ParseBitmapFont(reinterpret_cast<const uint8_t*>(contents.data()), contents.size(), argv[0], *tables)) {
     printf("failed\n");
+    fprintf(stderr, "vgtool: '%s' is not a binary font\n", argv[0]);
     return 1;
   }
   printf("line_height %d\nbase %d\n", tables->lineHeight, tables->base);

@@ -57,6 +57,7 @@ int RunImageInfo(int argc, char** argv) {
   files.Shutdown();
   if (!decoded) {
     printf("failed\n");
+    fprintf(stderr, "vgtool: '%s' does not load as a texture\n", arguments.fileName.c_str());
     return 1;
   }
   printf("%d %d %d %d %d %s\n", image.width, image.height, image.channels, image.bitsPerPixel, image.mipLevels,

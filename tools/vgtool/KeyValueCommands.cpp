@@ -1,5 +1,7 @@
 #include "tools/vgtool/KeyValueCommands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,6 +37,16 @@ bool ParseOptions(int argc, char** argv, bool allowCompact, bool allowInPlace, O
 
 void PrintText(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
 
+bool IsBlank(const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (!isspace(static_cast<unsigned char>(text[i])) && text[i] != '\0') return false;
+  return true;
+}
+
+int LineAt(const std::string& text, size_t offset) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+}
+
 }  // namespace
 
 int RunKv2Json(int argc, char** argv) {
@@ -45,9 +57,18 @@ int RunKv2Json(int argc, char** argv) {
   }
   std::string contents;
   if (!ReadInputFile(options.path, contents)) return 1;
+  const char* cursor = contents.data();
+  size_t remaining = contents.size();
+  CKeyValues* entries = CKeyValues::ReadText(&cursor, &remaining);
+  if (!IsBlank(cursor, remaining)) {
+    delete entries;
+    fprintf(stderr, "vgtool: '%s' is not key/value text (line %d does not read as an entry)\n", options.path,
+            LineAt(contents, cursor - contents.data()));
+    return 1;
+  }
   CKeyValues root;
   root.SetObject();
-  root.AddChild(CKeyValues::ReadText(contents.data(), contents.size()));
+  root.AddChild(entries);
   std::string output;
   CKeyValues::WriteJson(output, &root, options.compact);
   output.push_back('\n');

@@ -23,10 +23,14 @@ bool ParseVertex(const char* text, Vector2& vertex) {
 // vertices were dropped, then each convex piece's vertex numbers, or "failed".
 int RunPolygon(int argc, char** argv) {
   Polygon polygon;
+  if (argc == 0) {
+    fprintf(stderr, "usage: vgtool polygon X;Y X;Y ...\n");
+    return 2;
+  }
   for (int i = 0; i < argc; ++i) {
     Vector2 vertex;
     if (!ParseVertex(argv[i], vertex)) {
-      fprintf(stderr, "usage: vgtool polygon X;Y X;Y ... ('%s' is not a vertex)\n", argv[i]);
+      fprintf(stderr, "vgtool: polygon: '%s' is not a vertex X;Y\nusage: vgtool polygon X;Y X;Y ...\n", argv[i]);
       return 2;
     }
     polygon.vertices.Append(vertex);

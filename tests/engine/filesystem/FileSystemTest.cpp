@@ -521,3 +521,22 @@ TEST(FileSystemTest, StaleTemporariesOfAnArchiveAreRemovedAndNothingElse) {
   }
   EXPECT_EQ(ReadEntry(fileSystem, FolderDocuments, "store.dat", "save"), "kept");
 }
+
+TEST(FileSystemTest, ReadingAnEntryNotWrittenYetIsAQuietFailure) {
+  TempFolder documents;
+  FileSystem fileSystem;
+  fileSystem.Init(documents.Path().c_str(), documents.Path().c_str(), documents.Path().c_str());
+  std::vector<uint8_t> buffer = {1};
+  LogCapture log;
+  EXPECT_FALSE(fileSystem.ReadFromArchiveIfPresent(FolderDocuments, "runs.dat", "0101", buffer, 1000));
+  ASSERT_TRUE(fileSystem.WriteToArchive(FolderDocuments, "runs.dat", "0102", "run", 3, false));
+  EXPECT_FALSE(fileSystem.ReadFromArchiveIfPresent(FolderDocuments, "runs.dat", "0101", buffer, 1000));
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(log.All(), "") << "a missing archive or entry is no error";
+  EXPECT_TRUE(fileSystem.ReadFromArchiveIfPresent(FolderDocuments, "runs.dat", "0102", buffer, 1000));
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "run");
+  // Anything else still fails loudly.
+  documents.Write("broken.dat", "not a zip");
+  EXPECT_FALSE(fileSystem.ReadFromArchiveIfPresent(FolderDocuments, "broken.dat", "0101", buffer, 1000));
+  EXPECT_TRUE(log.Contains("Unable to open zip 'broken.dat'\n")) << log.All();
+}

@@ -11,8 +11,8 @@
 #include "engine/events/AnimEvents.h"
 #include "engine/events/EventScript.h"
 #include "engine/scene/EntityRoot.h"
-#include "engine/stage/EntityScene.h"
 #include "engine/sprites/EntitySprite.h"
+#include "engine/stage/EntityScene.h"
 #include "game/GameClasses.h"
 #include "game/flight/FlightRun.h"
 #include "tests/support/InCodeTemplates.h"
@@ -46,7 +46,9 @@ inline float HeadingTime(const CEntity* entity) {
   return timeline->m_target ? timeline->m_targetTime : timeline->time;
 }
 
-inline std::vector<Vector2> Box(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+inline std::vector<Vector2> Box(float x0, float y0, float x1, float y1) {
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
 
 // A zone of class Zone with the outline verts at position under parent, prepared as a template start would.
 template <typename Zone>

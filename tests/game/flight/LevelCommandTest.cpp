@@ -13,7 +13,7 @@ enum class Sender { kTrigger, kTarget, kInfo };
 struct CommandCase {
   const char* command;
   Sender sender;
-  bool taken;    // has the command's form
+  bool taken;     // has the command's form
   float heading;  // where "gates/door" is heading afterwards (-1: not moved)
 };
 
@@ -42,7 +42,7 @@ TEST_P(LevelCommandTest, SetAnimTargetRunsTheNamedEntityOnlyForTriggerSenders) {
   CEntityZoneTrigger trigger;
   CEntityZoneTarget target;
   CEntityZoneInfo info;
-  const CEntity* sender = c.sender == Sender::kTrigger ? static_cast<CEntity*>(&trigger)
+  const CEntity* sender = c.sender == Sender::kTrigger  ? static_cast<CEntity*>(&trigger)
                           : c.sender == Sender::kTarget ? static_cast<CEntity*>(&target)
                                                         : &info;
   EXPECT_EQ(RunSetAnimTargetCommand(&main, sender, c.command), c.taken) << c.command;

@@ -78,7 +78,7 @@ TEST_F(WallRunTest, WarningRisesEveryFourUnitsAndTheRunFailsBelowSixteen) {
     float distance;
     int warning;
     bool hit;
-  } const kSteps[] = {{1000, 0, false}, {36, 0, false}, {35.9f, 1, false}, {32, 1, false}, {20, 4, false},
+  } const kSteps[] = {{1000, 0, false},  {36, 0, false}, {35.9f, 1, false}, {32, 1, false}, {20, 4, false},
                       {19.9f, 5, false}, {16, 5, false}, {15.99f, 5, true}, {0, 9, true}};
   for (const auto& step : kSteps) {
     Body().nearestWallDistance = step.distance;

@@ -57,7 +57,8 @@ TEST_F(ZoneRendererPicture, FillAndBandCoverTheZoneAndARingAroundIt) {
   renderer->m_outerRadius = 6.0f;
 
   render.Recorder().BeginFrame(context, kWidth, kHeight);
-  EXPECT_EQ(RenderEntityTree(&root, Rect(-48, -32, 48, 32), DrawContext{&render, &context, 1}), 2u);  // the root scene and the renderer
+  EXPECT_EQ(RenderEntityTree(&root, Rect(-48, -32, 48, 32), DrawContext{&render, &context, 1}),
+            2u);  // the root scene and the renderer
   render.Recorder().SortAndMergeSlots(context);
   const std::vector<PixelRgb> got = DrawFrameAndReadBack(render, context, kWidth, kHeight);
 
