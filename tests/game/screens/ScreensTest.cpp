@@ -336,17 +336,17 @@ TEST_F(ScreensTest, InfoShowsThePanelOfThePressedButton) {
   Start();
   // The info button of a world station is named after its world.
   CEntity button;
-  button.m_name.Set("7");
+  button.m_name.Set("world7");
   Send(game->FindState("menu"), "info", &button);
   ASSERT_TRUE(FramesUntil([&] { return OnTop("info"); }));
-  EXPECT_EQ(Text("info", "*/title"), "WORLD 7 EVENT SHORE");  // line feeds become blanks
-  EXPECT_EQ(Text("info", "*/data"), "#info_data_7#");
-  EXPECT_EQ(Text("info", "*/desc"), "#info_desc_7#");
-  EXPECT_EQ(Text("info", "*/credits"), "#info_credits_7#");
+  EXPECT_EQ(Text("info", "*/title"), "EVENT SHORE");
+  EXPECT_EQ(Text("info", "*/data"), "#info_data_world7#");
+  EXPECT_EQ(Text("info", "*/desc"), "#info_desc_world7#");
+  EXPECT_EQ(Text("info", "*/credits"), "#info_credits_world7#");
   auto* picture = ObjectCast<CEntitySprite>(Entity("info", "*/picture"));
   ASSERT_NE(picture, nullptr);
   ASSERT_NE(picture->GetSprite(), nullptr);
-  EXPECT_EQ(std::string(picture->GetSprite()->GetName()).rfind("menu_info_7", 0), 0u);  // at either resolution
+  EXPECT_EQ(std::string(picture->GetSprite()->GetName()).rfind("menu_info_world7", 0), 0u);  // at either resolution
   CloseTo("info", "menu");
   // A panel without texts or picture shows its key and no picture.
   button.m_name.Set("nowhere");
