@@ -35,7 +35,6 @@
 #include "game/replay/ReplayBlob.h"
 #include "game/replay/RunRecording.h"
 #include "online/LocalAchievementsBackend.h"
-#include "online/ReplayArchive.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
     : platform(platform),
@@ -166,7 +165,7 @@ void VoidglideGame::RegisterStates() {
 MenuServices& VoidglideGame::MenuSeam() {
   if (menuServices) return *menuServices;
   menuServices = std::make_unique<MenuServices>(MenuServices{
-      *this, *services.Templates(), serverClient.UserStore(), serverClient.CacheStore(), gamepad, activityStamp,
+      *this, *services.Templates(), serverClient.UserStore(), gamepad, activityStamp,
       // The frame clock: pad repeats keep to the frames of a run with fixed frame times.
       [] { return static_cast<uint64_t>(g_frameClock.time * 1000.0); },
       [this](int keyCode) { return IsKeyHeld(keyCode); },
@@ -174,35 +173,19 @@ MenuServices& VoidglideGame::MenuSeam() {
         gameplay->StartLevel(level);
         PlayGame();
       },
-      [this](const CKeyValues* entry) { WatchCachedReplay(entry); },
-      [this] { return config.GetConfigString("me/name"); },
-      [this] { return config.GetConfigString("uid"); },
+      [this](const CKeyValues* entry) { serverClient.WatchReplay(entry); },
+      [this] { return serverClient.GetName(); },
+      [this] { return serverClient.UserId(); },
       [](const char* name) {
         if (g_achievementsMgr) g_achievementsMgr->UnlockAchievement(name);
       },
-      [] { return false; },
-      nullptr});  // no analytics collector in this build
+      [this](int level, bool friends, bool force) {
+        return friends ? serverClient.GetFriendsLeaderboard(level, force)
+                       : serverClient.GetGlobalLeaderboard(level, force);
+      },
+      [this] { return serverClient.BoardPending(); },
+      [this](const char* screen) { analytics.ScreenView(screen); }});
   return *menuServices;
-}
-
-// A board row's run, from the runs already downloaded ("replays.cache"); a run
-// that is not there yet stays unplayed until the boards can fetch it.
-void VoidglideGame::WatchCachedReplay(const CKeyValues* entry) {
-  const char* uid = entry ? entry->GetString("uid") : nullptr;
-  const int level = entry ? entry->GetInt("level", 0) : 0;
-  if (!uid || level <= 0 || TransitionRunning()) return;
-  std::vector<uint8_t> blob;
-  const std::string key = ReplayArchive::DownloadedEntry(uid, level, entry->GetInt("ts", 0));
-  if (!ReplayArchive::ReadDownloaded(fileSystem, key, blob)) {
-    Log(kLogGame, kLogInfo, "Menu: the run of '%s' on level %d is not downloaded yet\n", uid, level);
-    return;
-  }
-  if (!gameplay->StartReplay(level, blob, entry->GetString("name", ""))) {
-    Log(kLogGame, kLogWarning, "Menu: the downloaded run of level %d is no valid recording\n", level);
-    return;
-  }
-  if (Transition()) Transition()->UseFadeVisual(0);
-  StatePush(gameplay, true, true);
 }
 
 void VoidglideGame::ApplyCommandLine(const char* commandLine) {

@@ -92,7 +92,6 @@ class VoidglideGame : public Game {
   void RegisterStates();
   // What the menu screens reach of the game; made on first use.
   MenuServices& MenuSeam();
-  void WatchCachedReplay(const CKeyValues* entry);
   void StartFirstState();
   // Starts the automated run's level; false (logged, exit code 2) when it cannot be played.
   bool StartAutomatedLevel();

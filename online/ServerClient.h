@@ -116,6 +116,10 @@ class ServerClient {
   // to be tried for the first time since its last success.
   bool SyncPending() const;
   bool WatchPending() const { return watchPending; }
+  // A leaderboard is being fetched.
+  bool BoardPending() const { return boardPending; }
+  // The player's id on the server ("config/uid"), or none before registration.
+  const char* UserId() const;
   bool BoardFetchedThisRun() const { return boardsFetched > 0; }
   const RequestSlot& RegistrationSlot() const { return registration; }
   const RequestSlot& UploadSlot() const { return upload; }
@@ -131,7 +135,6 @@ class ServerClient {
   void ProtectClearValues();
   void SaveIfDue(KeyValueStore& store, SaveSchedule& schedule, double now);
   int64_t Now() const;
-  const char* UserId() const;
 
   void RegistrationStep();
   void ProfileStep();

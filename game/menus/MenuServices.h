@@ -10,13 +10,12 @@ class SceneTemplateSource;
 struct GamepadState;
 
 // What the menu screens need of the game: the state stack, the templates, the
-// player's and the cache store, the pad, the keys and the ways into a level.
+// player's store, the boards, the pad, the keys and the ways into a level.
 // The game fills it once; tests fill it with their own parts.
 struct MenuServices {
   Game& game;
   SceneTemplateSource& templates;
   KeyValueStore& userStore;   // the per-level statistics
-  KeyValueStore& cacheStore;  // the cached leaderboards "global/<level>", "friends/<level>"
   const GamepadState& gamepad;
   uint64_t& activityStamp;    // milliseconds of the last handled pad or key input
   std::function<uint64_t()> nowMs;
@@ -26,6 +25,8 @@ struct MenuServices {
   std::function<const char*()> playerName;                 // "Anonymous" when none
   std::function<const char*()> playerUid;                  // null when the player has none
   std::function<void(const char* name)> unlockAchievement;
+  // The cached board of a level (global or friends), or none; asking may start a fetch.
+  std::function<CKeyValues*(int level, bool friends, bool force)> board;
   std::function<bool()> boardRequestPending;
   std::function<void(const char* screen)> screenView;  // the analytics collector's screen views; may stay empty
 };

@@ -257,10 +257,7 @@ void ScoresState::RefreshBoard() {
   } else SetMenuText(current, "scene/progress/update/timestamp", "%s", "");
   const bool pending = services.boardRequestPending && services.boardRequestPending();
   AnimateMenuScene(current, "scene/progress", pending ? 1 : 0, true);
-  const CKeyValues* board =
-      services.cacheStore.Tree()
-          ? services.cacheStore.Tree()->FindPath(FormatPath(tab == kGlobalTab ? "global/%d" : "friends/%d", selection))
-          : nullptr;
+  const CKeyValues* board = services.board ? services.board(selection, tab == kFriendsTab, false) : nullptr;
   const CKeyValues* stamp = board ? board->FindChild("timestamp") : nullptr;
   const uint32_t ts = stamp && stamp->Type() == KeyValueType::Int ? static_cast<uint32_t>(stamp->IntValue()) : 0;
   if (ts == displayedTimestamp) return;
@@ -379,7 +376,9 @@ void ScoresState::OnButton(CEntity* source, const char* command) {
     if (const CKeyValues* entry = RowEntry(source))
       if (services.watchReplay) services.watchReplay(entry);
   } else if (strcmp(command, "play") == 0) PlaySelected();
-  else if (strcmp(command, "force_update") == 0) displayedTimestamp = kRebuildBoard;
+  else if (strcmp(command, "force_update") == 0) {
+    if (tab != kStatisticsTab && services.board) services.board(selection, tab == kFriendsTab, true);
+  }
   else if ((command[0] == '1' || command[0] == '2' || command[0] == '3') && command[1] == '\0') {
     tab = command[0] - '1';
     ShowTab(true);
