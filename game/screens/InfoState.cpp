@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/KeyValues.h"
 #include "core/LogSystem.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/ResourceRegistry.h"
-#include "core/KeyValues.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/UiVariables.h"

@@ -13,7 +13,6 @@
 #include "engine/sound/MusicPlayer.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/stage/EntityScene.h"
-#include "engine/text/EntityText.h"
 #include "game/menus/MenuEntities.h"
 #include "game/menus/MenuServices.h"
 #include "online/ServerClient.h"

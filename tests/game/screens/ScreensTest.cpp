@@ -44,7 +44,7 @@ namespace {
 constexpr float kFrameMs = 1000.0f / 60.0f;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kLevel = 801;
+constexpr int kLevel = 816;
 
 class ScreensTest : public ::testing::Test {
  protected:
@@ -59,7 +59,7 @@ class ScreensTest : public ::testing::Test {
     fs::create_directories(folder / "level");
     fs::copy(fs::path(VG_PLAY_DATA_PATH) / "templates", folder / "level" / "templates", fs::copy_options::recursive);
     // As a level the built data does not have.
-    fs::rename(folder / "level" / "templates" / "level_0101.dat", folder / "level" / "templates" / "level_0801.dat");
+    fs::rename(folder / "level" / "templates" / "level_0101.dat", folder / "level" / "templates" / "level_0816.dat");
     fileSystem.Init((folder / "documents/").c_str(), (folder / "cache/").c_str(), (folder / "temp/").c_str());
     fileSystem.AddResourcePath((folder / "level/").c_str());
     fileSystem.AddResourcePath(VG_DATA_PATH "/");
@@ -364,7 +364,7 @@ TEST_F(ScreensTest, PauseRestartKeepsTheAttemptAsAGhostAndResumeGoesOn) {
   Frames(20);
   game->KeyDown(kKeyEscape);
   ASSERT_TRUE(FramesUntil([&] { return OnTop("pause"); }));
-  EXPECT_EQ(Text("pause", "*/title"), "PAUSE (LEVEL: 8.1)");
+  EXPECT_EQ(Text("pause", "*/title"), "PAUSE (LEVEL: 8.16)");
   Send(game->FindState("pause"), "resume");
   ASSERT_TRUE(FramesUntil([&] { return OnTop("game"); }));
   EXPECT_TRUE(level->RunInProgress());
@@ -385,7 +385,7 @@ TEST_F(ScreensTest, FailedScreenOffersRestartAndMenuButNoNext) {
     game->PointerDown(0, 24, kHeight / 2.0f, kWidth, kHeight);
     ASSERT_TRUE(FramesUntil([&] { return OnTop("failed"); })) << choice;
     game->PointerUp(0, 24, kHeight / 2.0f, kWidth, kHeight);
-    EXPECT_EQ(Text("failed", "*/title"), "LEVEL 8.1 FAILED");
+    EXPECT_EQ(Text("failed", "*/title"), "LEVEL 8.16 FAILED");
     if (std::string(choice) == "next") {
       game->FindState("failed")->OnKeyDown(kKeyEnter);  // without "next", Enter tries again
       ASSERT_TRUE(FramesUntil([&] { return OnTop("game"); }));
@@ -406,7 +406,7 @@ TEST_F(ScreensTest, SucceededScreenShowsTheRunAndTheFriendsAroundIt) {
   ASSERT_TRUE(FramesUntil([&] { return OnTop("succeeded"); }));
   game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
   const int32_t time = level->LastSuccess().timeMs;
-  EXPECT_EQ(Text("succeeded", "*/title"), "LEVEL 8.1 COMPLETED");
+  EXPECT_EQ(Text("succeeded", "*/title"), "LEVEL 8.16 COMPLETED");
   EXPECT_EQ(Text("succeeded", "*/earth/info/time/time"), "Time: " + FormatRunTime(time));
   EXPECT_EQ(Text("succeeded", "*/earth/info/best/best"), "Best Time: " + FormatRunTime(time));
   EXPECT_EQ(Text("succeeded", "*/earth/info/rank/rank"), "Friends Rank: ?");
@@ -417,7 +417,7 @@ TEST_F(ScreensTest, SucceededScreenShowsTheRunAndTheFriendsAroundIt) {
   Frames(40);
   EXPECT_GT(mark->GetNormalizedTime(), 0.0f) << "a first success is a new best";
   // A friends board arrives: the rows around the run, the own one lit.
-  CKeyValues* board = game->Server().CacheStore().Tree()->GetOrCreatePath("friends/801");
+  CKeyValues* board = game->Server().CacheStore().Tree()->GetOrCreatePath("friends/816");
   CKeyValues* parsed = CKeyValues::ParseJson(
       R"({"timestamp": 9, "scores": [{"name": "Ann", "time": 1, "uid": "a"}, {"name": "Bo", "time": 999999, "uid": "b"}]})",
       100);
