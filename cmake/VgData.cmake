@@ -90,7 +90,8 @@ endforeach()
 # a language table read by fixed name.
 set(VG_TEMPLATES black intro intro_game menu_main
   game_hud game_hud_button game_hud_tap game_earth game_ghost game_touch game_grid game_achievement
-  level_0100_bg menu_hud menu_popup_anim menu_scores menu_button_level menu_scores_entry menu_scores_steam)
+  level_0100_bg level_0200_bg level_0300_bg level_0400_bg level_0500_bg level_0600_bg level_0700_bg level_0800_bg
+  menu_hud menu_popup_anim menu_scores menu_button_level menu_scores_entry menu_scores_steam)
 set(VG_LANGUAGE_FILES 01.en)
 
 foreach(template IN LISTS VG_TEMPLATES)
@@ -107,7 +108,14 @@ endforeach()
 
 # Levels are compiled from their sources: content/levels/<name>.level gives
 # template <name>.
-set(VG_LEVELS level_0101 level_0102 level_0103 level_0104)
+set(VG_LEVELS level_0101 level_0102 level_0103 level_0104
+  level_0201 level_0202 level_0203 level_0204 level_0205 level_0206 level_0207 level_0208
+  level_0301 level_0302 level_0303 level_0304 level_0305 level_0306 level_0307 level_0308
+  level_0401 level_0402 level_0403 level_0404 level_0405 level_0406 level_0407 level_0408
+  level_0501 level_0502 level_0503 level_0504 level_0505 level_0506 level_0507 level_0508
+  level_0601 level_0602 level_0603 level_0604 level_0605 level_0606 level_0607 level_0608
+  level_0701 level_0702 level_0703 level_0704 level_0705 level_0706 level_0707 level_0708
+  level_0801 level_0802 level_0803 level_0804 level_0805 level_0806 level_0807 level_0808)
 
 foreach(level IN LISTS VG_LEVELS)
   set(source "${VG_CONTENT_DIR}/levels/${level}.level")
@@ -170,9 +178,16 @@ foreach(level IN LISTS VG_LEVELS)
     --input "${VG_CONTENT_DIR}/levels/${level}.input" "${level}"
     "${PROJECT_BINARY_DIR}/level-maps/${level}.png")
 endforeach()
+set(vg_level_numbers)
+foreach(level IN LISTS VG_LEVELS)
+  string(REGEX REPLACE "^level_0*" "" number "${level}")
+  list(APPEND vg_level_numbers "${number}")
+endforeach()
 add_custom_target(vg_level_maps
   COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/level-maps"
   ${vg_map_commands}
+  COMMAND vgtool level-sheet --data "${VG_DATA_DIR}" --inputs "${VG_CONTENT_DIR}/levels"
+    "${PROJECT_BINARY_DIR}/level-maps/contact-sheet.png" ${vg_level_numbers}
   DEPENDS vg_data vgtool
   COMMENT "Drawing the level maps into level-maps/"
   VERBATIM)

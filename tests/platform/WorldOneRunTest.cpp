@@ -7,6 +7,7 @@
 
 #include "engine/image/PngDecoder.h"
 #include "tests/platform/ProgramRunFolder.h"
+#include "tests/support/LevelSources.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +18,7 @@ class WorldOneRunTest : public ::testing::Test {
   void SetUp() override { fs::copy(VG_DATA_PATH, folder / "data", fs::copy_options::recursive); }
 
   ProgramRunFolder::Result Play(int level, const std::string& extra) {
-    const std::string input = std::string(VG_CONTENT_DIR) + "/levels/level_0" + std::to_string(level) + ".input";
+    const std::string input = std::string(VG_CONTENT_DIR) + "/levels/" + LevelName(level) + ".input";
     // The software renderer's run-time code defeats the leak checker's unwinding (see the start sequence runs).
     return run.Run("--level " + std::to_string(level) + " --input '" + input + "' --fixed-dt 0.0166667 --logs " + extra,
                    "ASAN_OPTIONS='" + ProgramRunFolder::SanitizerOptions("detect_leaks=0") + "'");
@@ -51,15 +52,24 @@ bool Cyan(int r, int g, int b) { return b > 140 && g > 110 && r < g - 30; }
 
 }  // namespace
 
-TEST_F(WorldOneRunTest, EveryReferenceRunSucceedsInTheProgram) {
-  for (int level : {101, 102, 103, 104}) {
+// Every world's reference runs, one world per test so that worlds run side by side.
+class WorldReferenceRunTest : public WorldOneRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WorldReferenceRunTest, EveryReferenceRunSucceedsInTheProgram) {
+  int played = 0;
+  for (int level : LevelSourceNumbers(std::string(VG_CONTENT_DIR) + "/levels")) {
+    if (level / 100 != GetParam()) continue;
+    ++played;
     const ProgramRunFolder::Result result = Play(level, "--headless");
     EXPECT_EQ(result.exitCode, 0) << level << "\n" << result.errors;
     const std::string log = Log();
     EXPECT_NE(log.find("Run: level " + std::to_string(level) + " succeeded time "), std::string::npos) << log;
     ExpectEverythingFound(log);
   }
+  EXPECT_GT(played, 0) << "world " << GetParam() << " has no levels";
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldReferenceRunTest, ::testing::Range(1, 9));
 
 // At the countdown and late in the reference run, every level shows space, the
 // craft and the run time at the top; late in the run the green target is in view.

@@ -23,6 +23,8 @@ wind box 0 200 200 80 force 30 angle 90
 drag circle 200 -200 60 drag 20 threshold 10
 nocontrol box -200 200 80 80
 nowarp box 200 200 60 60
+novis box -300 -200 80 80
+info circle 0 120 40 level_hint_rest
 attractor 0 -200 radius 80 force -40 grid swirl exponent 2 inverse
 blackhole 150 0 radius 60 force 5
 twirl -150 150 radius 50 blend 0.5
@@ -55,6 +57,10 @@ TEST(LevelGeneratorTest, EveryStatementCompilesToAWellFormedTemplate) {
   EXPECT_LT(target, wall);
   EXPECT_NE(text.find("\"m_name\" = \"door\""), std::string::npos);
   EXPECT_NE(text.find("setAnimTarget(door,1)"), std::string::npos);
+  // The info panel shows its key; the veil has a renderer of its own.
+  EXPECT_NE(text.find("\"m_string\" = \"#level_hint_rest#\""), std::string::npos);
+  EXPECT_NE(text.find("\"m_className\" = \"CEntityZoneNoVis\""), std::string::npos);
+  EXPECT_NE(text.find("\"m_className\" = \"CEntityZoneInfo\""), std::string::npos);
 }
 
 // Malformed statements stop the compile at their own line.
@@ -72,6 +78,8 @@ TEST(LevelGeneratorTest, MalformedStatementsAreReportedWithTheirLine) {
       {"spawn 0 0\nspawn 1 1\n", 2},
       {"spawn 0 0\ngroup a door 0,10\nwall box 0 0 5 5\n", 3},
       {"spawn 0 0\nteleport 3 4\n", 2},
+      {"spawn 0 0\ninfo box 0 0 10 10\n", 2},
+      {"spawn 0 0\ninfo box 0 0 10 10 key extra\n", 2},
       {"spawn x 0\n", 1},
       {"wall box 0 0 5 5\n", 1},
   };

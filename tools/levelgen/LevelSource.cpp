@@ -166,6 +166,11 @@ LevelZone ReadZone(LevelZone::Kind kind, Words& words, int line) {
       zone.dragThreshold = options.Number("threshold", 16);
       break;
     }
+    case LevelZone::Kind::Info: {
+      zone.infoKey = words.Take("language key");
+      Options options(words, {});
+      break;
+    }
     default:
       Options options(words, {});
   }
@@ -226,7 +231,8 @@ const std::map<std::string, LevelZone::Kind>& ZoneKinds() {
       {"wall", LevelZone::Kind::Wall},       {"target", LevelZone::Kind::Target},
       {"trigger", LevelZone::Kind::Trigger}, {"wind", LevelZone::Kind::Wind},
       {"drag", LevelZone::Kind::Drag},       {"nocontrol", LevelZone::Kind::NoControl},
-      {"nowarp", LevelZone::Kind::NoWarp}};
+      {"nowarp", LevelZone::Kind::NoWarp},   {"novis", LevelZone::Kind::NoVis},
+      {"info", LevelZone::Kind::Info}};
   return kinds;
 }
 

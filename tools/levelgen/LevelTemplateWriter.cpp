@@ -21,6 +21,8 @@ const char* ZoneClass(LevelZone::Kind kind) {
     case LevelZone::Kind::Drag: return "CEntityZoneDrag";
     case LevelZone::Kind::NoControl: return "CEntityZoneNoControl";
     case LevelZone::Kind::NoWarp: return "CEntityZoneNoWarp";
+    case LevelZone::Kind::NoVis: return "CEntityZoneNoVis";
+    case LevelZone::Kind::Info: return "CEntityZoneInfo";
   }
   return "";
 }
@@ -172,6 +174,7 @@ class LevelWriter {
     Vertices(zone, centre);
     if (zone.kind == LevelZone::Kind::Target) TargetLook(uid, Reach(zone.outline, centre));
     if (zone.kind == LevelZone::Kind::Trigger) TriggerLook(uid, Reach(zone.outline, centre));
+    if (zone.kind == LevelZone::Kind::Info) InfoLook(uid, zone.infoKey);
   }
 
   void Vertices(const LevelZone& zone, LevelPoint centre) {
@@ -214,20 +217,40 @@ class LevelWriter {
     Sprite("target_burst", fx, "flare_star", 0, 0, 0.01, "ffffffff", 3, 2);
   }
 
-  // Time 0 the craft outside, marker 1 inside: the switch lights up.
-  void TriggerLook(int zone, double reach) {
-    const int fx = out.Entry("trigger_fx", "CEntityScene", zone);
-    out.Property("m_color", "59ffffff");
-    Controller(0.3, true, false);
+  // A zone's first child that shows the craft's presence: a scene whose
+  // alpha runs along curve from time 0 (outside) to marker 1 (inside), with a
+  // sound as it starts when sound is given.
+  int PresenceScene(const std::string& label, int zone, const char* color, double seconds, const char* curve,
+                    const char* sound) {
+    const int scene = out.Entry(label, "CEntityScene", zone);
+    out.Property("m_color", color);
+    Controller(seconds, true, false);
     out.Open("m_tracks");
-    Track("lit", ".", 64, "1 2 0 0.35 1 1");
+    Track("presence", ".", 64, curve);
     out.Close();
     out.Open("m_events");
     Marker("inside", 1);
-    Sound("switch_sound", 0, "checkpoint");
+    if (sound) Sound("presence_sound", 0, sound);
     out.Close();
     out.Close();
+    return scene;
+  }
+
+  // The switch lights up.
+  void TriggerLook(int zone, double reach) {
+    const int fx = PresenceScene("trigger_fx", zone, "59ffffff", 0.3, "1 2 0 0.35 1 1", "checkpoint");
     Sprite("trigger_glow", fx, "glow_orange", 0, 0, reach / 40, "ffffffff", 3);
+  }
+
+  // The panel's text fades in.
+  void InfoLook(int zone, const std::string& key) {
+    const int panel = PresenceScene("info_panel", zone, "00ffffff", 0.4, "1 2 0 0 1 1", nullptr);
+    out.Entry("info_text", "CEntityText", panel);
+    out.Property("m_font", "arial_bold");
+    out.Property("m_string", "#" + key + "#");
+    out.Property("m_scale", "0.45;0.45");
+    out.Property("m_layer", "20");
+    out.Property("m_color", "ffe8f0ff");
   }
 
   void ForcePoint(const LevelForcePoint& point, int parent, LevelPoint origin) {
@@ -340,6 +363,9 @@ class LevelWriter {
         {LevelZone::Kind::Drag, "nebula_teal", "80ffffff", 3, 2, "", 0, 0, 2},
         {LevelZone::Kind::NoControl, "wall_fill", "60ff80ff", 3, 1, "trigger_band", -4, 4, 2},
         {LevelZone::Kind::NoWarp, "nebula_violet", "90ffffff", 3, 2, "", 0, 0, 2},
+        // a veil over what lies inside it, walls included
+        {LevelZone::Kind::NoVis, "", "f8060410", 2, 1, "", 0, 0, 30},
+        {LevelZone::Kind::Info, "", "00ffffff", 0, 1, "trigger_band", -2, 2, 4},
     };
     for (const RendererLook& look : looks) {
       if (!zoneCounts.count(look.kind)) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 #include <queue>
 
@@ -177,15 +178,48 @@ struct FlightPlan {
   std::vector<int> goals;  // zone of each leg; the last is the target
 };
 
+// Counts the stick's big swings as a player would feel them: the stick
+// averaged over each quarter second, a change counted when that average is
+// pressed again after a release or points more than 45 degrees away from the
+// direction held since the last change (the pilot's frame-to-frame
+// corrections do not count).
+class TurnCounter {
+ public:
+  void Apply(Vector2 stick) {
+    sum.x += stick.x, sum.y += stick.y;
+    if (++frames < kWindowFrames) return;
+    const float length = Length(sum);
+    if (length < kWindowFrames * 0.25f) {
+      released = true;
+    } else {
+      const Vector2 direction{sum.x / length, sum.y / length};
+      if (released || direction.x * held.x + direction.y * held.y < 0.7071f) ++turns, held = direction;
+      released = false;
+    }
+    sum = {0, 0}, frames = 0;
+  }
+  int Turns() const { return turns; }
+
+ private:
+  static constexpr int kWindowFrames = 15;
+  Vector2 sum{0, 0}, held{0, 0};
+  int frames = 0;
+  bool released = true;
+  int turns = 0;
+};
+
 // One pilot run from the spawn along the plan's legs; the script and path of it.
+// The stick the pilot picks reaches the craft delayFrames frames later.
 SolveResult Fly(HeadlessLevel& level, const LevelGeometry& geometry, const FlightPlan& plan,
-                const PilotSetting& setting) {
+                const PilotSetting& setting, int delayFrames) {
   SolveResult result;
   FlightRun run(level.Templates());
   if (!level.Restart(run)) return result;
   result.script = "0 pad connect\n";
   result.path.push_back(run.World().Body().GetPosition());
   std::string lastStick = "0 0";
+  std::deque<Stick> pending(static_cast<size_t>(delayFrames), QuantisedStick({0, 0}));
+  TurnCounter turns;
   float bestRoute = kUnreachable;
   int lastProgress = 0;
   size_t leg = 0;
@@ -196,7 +230,10 @@ SolveResult Fly(HeadlessLevel& level, const LevelGeometry& geometry, const Fligh
     const Vector2 wanted = WantedVelocity(geometry, plan.legs[leg], ZoneCentre(geometry, plan.goals[leg]), position,
                                           setting, finalLeg);
     const Vector2 steer{wanted.x - velocity.x, wanted.y - velocity.y};
-    const Stick stick = QuantisedStick(Length(steer) > 3 ? steer : Vector2{0, 0});
+    pending.push_back(QuantisedStick(Length(steer) > 3 ? steer : Vector2{0, 0}));
+    const Stick stick = pending.front();
+    pending.pop_front();
+    turns.Apply(stick.value);
     if (stick.text != lastStick) {
       result.script += std::to_string(frame) + " pad stick 1 " + stick.text + "\n";
       lastStick = stick.text;
@@ -213,6 +250,7 @@ SolveResult Fly(HeadlessLevel& level, const LevelGeometry& geometry, const Fligh
   }
   result.finished = run.Outcome() == FlightOutcome::kSucceeded;
   result.frames = run.Frames();
+  result.turns = turns.Turns();
   return result;
 }
 
@@ -239,7 +277,7 @@ std::vector<FlightPlan> Plans(const LevelGeometry& geometry, float clearance) {
 
 }  // namespace
 
-SolveResult SolveLevel(HeadlessLevel& level) {
+SolveResult SolveLevel(HeadlessLevel& level, int delayFrames) {
   SolveResult best;
   LevelGeometry geometry;
   {
@@ -267,8 +305,9 @@ SolveResult SolveLevel(HeadlessLevel& level) {
   for (const PilotSetting& setting : settings) {
     for (const FlightPlan& plan : Plans(geometry, setting.clearance)) {
       anyRoute = true;
-      SolveResult flown = Fly(level, geometry, plan, setting);
+      SolveResult flown = Fly(level, geometry, plan, setting, delayFrames);
       if (flown.finished && (!best.finished || flown.frames < best.frames)) best = std::move(flown);
+      if (best.finished && delayFrames > 0) return best;
     }
   }
   if (!best.finished)

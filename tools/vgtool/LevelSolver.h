@@ -17,9 +17,14 @@ class HeadlessLevel;
 struct SolveResult {
   bool finished = false;
   int frames = 0;          // steps of the winning run
+  int turns = 0;           // direction changes: big swings of the stick, each quarter second's average
   std::string script;      // its input, in the input-script format
   std::vector<Vector2> path;  // craft positions, one per step (and the spawn)
   std::string reason;      // why there is none, when not finished
 };
 
-SolveResult SolveLevel(HeadlessLevel& level);
+// delayFrames: the pilot's stick reaches the craft that many frames after the
+// pilot chose it, as with a player who reacts late; a level a late pilot
+// still wins needs no frame-perfect input. With a delay the first win found
+// is kept, not the fastest.
+SolveResult SolveLevel(HeadlessLevel& level, int delayFrames = 0);

@@ -41,10 +41,14 @@ const VgtoolCommand kVgtoolCommands[] = {
     {"replay-encode", "TEXT LEVELFILE OUT", "lines \"t x y\" (ms, 1/16 units) as a replay blob of the level file LEVELFILE",
      RunReplayEncode},
     {"replay-at", "FILE T", "a replay at T seconds: \"x y vx vy finished\"", RunReplayAt},
-    {"solve", "[--data DIR] [--out FILE] LEVEL",
-     "stick input that wins LEVEL (number or template file) through the flight step; exit 1 when none is found",
+    {"solve", "[--data DIR] [--out FILE] [--delay FRAMES] LEVEL",
+     "stick input that wins LEVEL (number or template file) through the flight step, its stick late by FRAMES; "
+     "exit 1 when none is found",
      RunSolve},
     {"level-map", "[--data DIR] [--input FILE] LEVEL OUT.png",
      "top-down picture of LEVEL's walls, zones, force points and spawn, with the path of an input script", RunLevelMap},
+    {"level-sheet", "[--data DIR] [--inputs DIR] OUT.png LEVEL...",
+     "the maps of the LEVELs (numbers) on one picture, a row per world, with the runs of DIR/level_WWLL.input",
+     RunLevelSheet},
     {nullptr, nullptr, nullptr, nullptr},
 };
