@@ -184,7 +184,8 @@ MenuServices& VoidglideGame::MenuSeam() {
                        : serverClient.GetGlobalLeaderboard(level, force);
       },
       [this] { return serverClient.BoardPending(); },
-      [this](const char* screen) { analytics.ScreenView(screen); }});
+      [this](const char* screen) { analytics.ScreenView(screen); },
+      [this] { analytics.Timing("loading", "start", static_cast<int>(MillisecondsSinceStart())); }});
   return *menuServices;
 }
 

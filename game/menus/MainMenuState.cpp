@@ -79,6 +79,7 @@ void MainMenuState::OnEnter() {
   SetFlag("menu/main/info", true);
   padLatch.Arm(services.gamepad);
   if (services.screenView) services.screenView("menu");
+  if (services.menuShown) services.menuShown();
 }
 
 // The HUD's screen-fixed parts (direct children with ids 1..9) go to the

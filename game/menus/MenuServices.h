@@ -29,4 +29,5 @@ struct MenuServices {
   std::function<CKeyValues*(int level, bool friends, bool force)> board;
   std::function<bool()> boardRequestPending;
   std::function<void(const char* screen)> screenView;  // the analytics collector's screen views; may stay empty
+  std::function<void()> menuShown;  // the analytics timing of the start, when the menu first comes in
 };
