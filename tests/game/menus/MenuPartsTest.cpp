@@ -200,7 +200,9 @@ TEST(WorldProgressTest, EachWorldOpensWithThePreviousWorldsLastLevel) {
     EXPECT_FALSE(progress.IsWorldOpen(world)) << "before the last level of world " << previous;
     fixture.stats.Set(previous * 100 + last, "best_time", 9000);
     EXPECT_TRUE(progress.IsWorldOpen(world));
-    if (world < 8) EXPECT_FALSE(progress.IsWorldOpen(world + 1));
+    if (world < 8) {
+      EXPECT_FALSE(progress.IsWorldOpen(world + 1));
+    }
   }
 }
 
