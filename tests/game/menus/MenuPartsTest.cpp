@@ -190,4 +190,20 @@ TEST(WorldProgressTest, AWorldOpensOnceEveryLevelBeforeItHasABestTime) {
   EXPECT_TRUE(progress.IsWorldOpen(3));
 }
 
+TEST(WorldProgressTest, EachWorldOpensWithThePreviousWorldsLastLevel) {
+  StatsStore fixture;
+  WorldProgress progress(fixture.stats);
+  for (int world = 2; world <= 8; ++world) {
+    SCOPED_TRACE(world);
+    const int previous = world - 1, last = previous == 1 ? 4 : 8;
+    for (int level = 1; level < last; ++level) fixture.stats.Set(previous * 100 + level, "best_time", 9000);
+    EXPECT_FALSE(progress.IsWorldOpen(world)) << "before the last level of world " << previous;
+    fixture.stats.Set(previous * 100 + last, "best_time", 9000);
+    EXPECT_TRUE(progress.IsWorldOpen(world));
+    if (world < 8) {
+      EXPECT_FALSE(progress.IsWorldOpen(world + 1));
+    }
+  }
+}
+
 }  // namespace
