@@ -19,8 +19,8 @@ int ChooseFrameRateLimit(const FrameRateRequest& request, bool swapWaitsForDispl
 // than running fast to catch up.
 class FramePacer {
  public:
-  using Clock = std::function<double()>;            // seconds, monotonic
-  using Sleeper = std::function<void(double)>;      // sleeps this many seconds
+  using Clock = std::function<double()>;        // seconds, monotonic
+  using Sleeper = std::function<void(double)>;  // sleeps this many seconds
 
   FramePacer();  // the steady clock and the thread's sleep
   FramePacer(Clock clock, Sleeper sleeper) : clock(std::move(clock)), sleeper(std::move(sleeper)) {}

@@ -191,8 +191,10 @@ GameState* Game::FindState(const char* name) const {
     const uint32_t middle = (low + high) / 2;
     const int order = strcmp(stateRegistry[middle].name.c_str(), name);
     if (order == 0) return stateRegistry[middle].state;
-    if (order < 0) low = middle + 1;
-    else high = middle;
+    if (order < 0)
+      low = middle + 1;
+    else
+      high = middle;
   }
   return nullptr;
 }

@@ -20,7 +20,7 @@ struct RenderContext;
 class GameState : public EntityEventListener {
  public:
   struct Timer {
-    float dueTime;   // seconds of the state's clock
+    float dueTime;  // seconds of the state's clock
     int32_t id;
     uint32_t serial;  // order of addition, so that a walk fires only timers older than itself
   };

@@ -23,8 +23,10 @@ uint32_t LanguageTable::Find(const char* key, bool& found) const {
       found = true;
       return middle;
     }
-    if (order < 0) low = middle + 1;
-    else high = middle;
+    if (order < 0)
+      low = middle + 1;
+    else
+      high = middle;
   }
   found = false;
   return low;

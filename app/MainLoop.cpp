@@ -34,7 +34,8 @@ uint32_t RunMainLoop(Platform& platform, const MainLoopSettings& settings) {
     const bool lastCountedFrame = settings.maxFrames != 0 && frames >= settings.maxFrames;
     if (lastCountedFrame && settings.capture) settings.capture->CaptureFrame(platform, size.width, size.height);
     if (g_game && !g_game->screenshotRequest.empty()) {
-      if (settings.capture) settings.capture->CaptureFrameTo(platform, size.width, size.height, g_game->screenshotRequest);
+      if (settings.capture)
+        settings.capture->CaptureFrameTo(platform, size.width, size.height, g_game->screenshotRequest);
       g_game->screenshotRequest.clear();
     }
     // 5. Present.

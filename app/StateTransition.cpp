@@ -77,8 +77,10 @@ void StateTransition::StartFadeOut() {
     if (GameState* top = Top()) top->OnPointerCancel(0);
   }
   if (GameState* top = Top()) {
-    if (operation == kPush) top->OnCoverStarted();
-    else top->OnLeaveStarted();
+    if (operation == kPush)
+      top->OnCoverStarted();
+    else
+      top->OnLeaveStarted();
   }
   Log(kLogGame, kLogVerbose, "OnTransitionFadeOutStarted()\n");
   phase = fadeOut && StartFade(1) ? kFadingOut : kFadeOutFinished;
@@ -157,8 +159,10 @@ void StateTransition::FinishFadeIn() {
   Log(kLogGame, kLogVerbose, "OnTransitionFadeInFinished()\n");
   phase = kIdle;
   if (GameState* top = Top()) {
-    if (operation == kPop) top->OnResumed();
-    else top->OnEntered();
+    if (operation == kPop)
+      top->OnResumed();
+    else
+      top->OnEntered();
   }
   stack.UnlockInput();
 }
@@ -183,8 +187,10 @@ int StateTransition::OnEvent(CEntity* source, CEvent* event) {
       (phase == kFadingOut || phase == kFadingIn)) {
     float t = 0.0f, firstMarker = 0.0f;
     if (driver->ReadTimes(fadeVisual, t, firstMarker)) {
-      if (phase == kFadingOut && t == firstMarker) phase = kFadeOutFinished;
-      else if (phase == kFadingIn && t == 1.0f) phase = kFadeInFinished;
+      if (phase == kFadingOut && t == firstMarker)
+        phase = kFadeOutFinished;
+      else if (phase == kFadingIn && t == 1.0f)
+        phase = kFadeInFinished;
     }
     return 0;
   }

@@ -41,7 +41,8 @@ void BM_InstantiateTree(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   for (int e = 1; e < entries; ++e)
     text += "\"" + std::to_string(e) + "\" = { \"className\" = \"CEntityRenderable\" \"m_uid\" = \"" +
-            std::to_string(e + 1) + "\" \"m_parent\" = \"" + (e == 1 ? std::string("0") : "0." + std::to_string(e / 2 + 1)) +
+            std::to_string(e + 1) + "\" \"m_parent\" = \"" +
+            (e == 1 ? std::string("0") : "0." + std::to_string(e / 2 + 1)) +
             "\" \"m_position\" = \"1;2\" \"m_layer\" = \"3\" \"m_name\" = \"n" + std::to_string(e) + "\" }\n";
   CKeyValues* tree = CKeyValues::ReadText(text.data(), text.size());
   for (auto _ : state) {

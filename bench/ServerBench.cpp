@@ -26,7 +26,8 @@ std::string LargeLevelText() {
   std::string text =
       "\"root\" = { \"className\" = \"CEntityScene\" }\n"
       "\"main\" = { \"className\" = \"CEntityScene\" \"m_uid\" = \"2\" \"m_parent\" = \"0\" \"m_name\" = \"main\" }\n"
-      "\"spawn\" = { \"className\" = \"CEntityPlacable\" \"m_uid\" = \"3\" \"m_parent\" = \"0.2\" \"m_name\" = \"spawn\""
+      "\"spawn\" = { \"className\" = \"CEntityPlacable\" \"m_uid\" = \"3\" \"m_parent\" = \"0.2\" \"m_name\" = "
+      "\"spawn\""
       " \"m_position\" = \"-1900;0\" }\n"
       "\"bounds\" = { \"className\" = \"CEntityZoneWall\" \"m_uid\" = \"4\" \"m_parent\" = \"0.2\" \"m_verts\" = {"
       " \"0\" = \"-2000;-1000\" \"1\" = \"2000;-1000\" \"2\" = \"2000;1000\" \"3\" = \"-2000;1000\" } }\n"
@@ -63,7 +64,8 @@ RunRecording MinuteRun() {
   RunRecording run;
   for (int ms = 16; ms <= 60000; ms += 16) {
     const double t = std::min(ms / 1000.0, 2 * half);
-    const double travelled = t <= half ? 0.5 * acceleration * t * t : distance - 0.5 * acceleration * (2 * half - t) * (2 * half - t);
+    const double travelled =
+        t <= half ? 0.5 * acceleration * t * t : distance - 0.5 * acceleration * (2 * half - t) * (2 * half - t);
     run.AppendRaw(ms, {static_cast<int32_t>((-1900.0 + travelled) * 16.0), 0});
   }
   return run;
@@ -91,7 +93,8 @@ void BM_VerifyMinuteRunOnLargeLevel(benchmark::State& state) {
     if (!result.Accepted()) state.SkipWithError(result.Reason().c_str());
     benchmark::DoNotOptimize(result.timeMs);
   }
-  state.counters["uploads/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["uploads/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["walls"] = static_cast<double>(catalogLevel->geometry.walls.size());
   std::filesystem::remove_all(folder);
 }
@@ -127,7 +130,8 @@ StoredBoards& Boards() {
 void BM_GlobalBoardOf100000Runs(benchmark::State& state) {
   ServerStore& store = Boards().store;
   for (auto _ : state) benchmark::DoNotOptimize(store.GlobalBoard(101, 100).size());
-  state.counters["queries/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["queries/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GlobalBoardOf100000Runs)->Unit(benchmark::kMicrosecond);
 
@@ -136,7 +140,8 @@ void BM_FriendsBoardOf100000Runs(benchmark::State& state) {
   std::vector<std::string> sids;
   for (int i = 0; i < 200; ++i) sids.push_back(std::to_string(i * 500));  // every second one has played
   for (auto _ : state) benchmark::DoNotOptimize(store.FriendsBoard(101, sids, 100).size());
-  state.counters["queries/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["queries/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FriendsBoardOf100000Runs)->Unit(benchmark::kMicrosecond);
 

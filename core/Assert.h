@@ -6,11 +6,11 @@
 #else
 #include <cstdio>
 #include <cstdlib>
-#define VG_ASSERT(condition)                                                              \
-  do {                                                                                    \
-    if (!(condition)) {                                                                   \
+#define VG_ASSERT(condition)                                                            \
+  do {                                                                                  \
+    if (!(condition)) {                                                                 \
       fprintf(stderr, "%s:%d: assertion failed: %s\n", __FILE__, __LINE__, #condition); \
-      abort();                                                                            \
-    }                                                                                     \
+      abort();                                                                          \
+    }                                                                                   \
   } while (0)
 #endif

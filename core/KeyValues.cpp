@@ -61,8 +61,7 @@ int CompareSortKeys(const CKeyValues* a, const CKeyValues* b) {
       const int32_t x = a->IntValue(), y = b->IntValue();
       return (x > y) - (x < y);
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -398,7 +397,8 @@ void CKeyValues::SortChildren(const char* subPath) {
     const CKeyValues* sortKey;
   };
   std::vector<Entry> entries;
-  for (CKeyValues* child = value.firstChild; child; child = child->next) entries.push_back({child, child->FindPath(subPath)});
+  for (CKeyValues* child = value.firstChild; child; child = child->next)
+    entries.push_back({child, child->FindPath(subPath)});
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return CompareSortKeys(a.sortKey, b.sortKey) < 0; });
   for (size_t i = 0; i + 1 < entries.size(); ++i) entries[i].child->next = entries[i + 1].child;

@@ -403,7 +403,8 @@ void KeyValuesJsonReader::ReadNumber() {
   };
   for (; at < end && text[at] >= '0' && text[at] <= '9'; ++at) addDigit(text[at], false);
   if (!isFloat) {
-    const int64_t magnitude = decimalExponent > 0 || digits > uint64_t(INT32_MAX) + 1 ? int64_t(INT32_MAX) + 1 : int64_t(digits);
+    const int64_t magnitude =
+        decimalExponent > 0 || digits > uint64_t(INT32_MAX) + 1 ? int64_t(INT32_MAX) + 1 : int64_t(digits);
     const int64_t signedValue = negative ? -magnitude : magnitude;
     CKeyValues* node = NewValueNode();
     node->SetInt(static_cast<int32_t>(signedValue > INT32_MAX ? INT32_MAX : signedValue));

@@ -9,7 +9,8 @@
 
 namespace {
 
-const char* const kCategoryNames[32] = {"GAME", "RNDR", "ED  ", "CORE", "FS  ", "RES ", "SND ", "PLAT", "SCR ", "NET ", "EVNT"};
+const char* const kCategoryNames[32] = {"GAME", "RNDR", "ED  ", "CORE", "FS  ", "RES ",
+                                        "SND ", "PLAT", "SCR ", "NET ", "EVNT"};
 const char* const kLevelNames[7] = {"ERR", "WRN", "INF", "ERR", "WRN", "INF", "DBG"};
 
 }  // namespace
@@ -53,7 +54,8 @@ const char* LogSystem::LevelName(uint32_t level) { return level < 7 ? kLevelName
 void LogSystem::LogV(uint32_t mask, uint32_t level, const char* format, va_list args) {
   char message[kMessageBufferSize];
   vsnprintf(message, sizeof message, format, args);  // cut to 16383 characters and terminated
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startClock);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startClock);
   const float seconds = static_cast<float>(elapsed.count() / 1000.0);
   for (uint32_t i = 0; i < sinkCount; ++i) {
     if (sinks[i]->Accepts(mask, level)) sinks[i]->Write(mask, level, seconds, message);

@@ -43,7 +43,9 @@ Vector2 Matrix3::TransformPoint(Vector2 p) const {
   return {p.x * m[0][0] + p.y * m[1][0] + m[2][0], p.x * m[0][1] + p.y * m[1][1] + m[2][1]};
 }
 
-Vector2 Matrix3::TransformVector(Vector2 v) const { return {v.x * m[0][0] + v.y * m[1][0], v.x * m[0][1] + v.y * m[1][1]}; }
+Vector2 Matrix3::TransformVector(Vector2 v) const {
+  return {v.x * m[0][0] + v.y * m[1][0], v.x * m[0][1] + v.y * m[1][1]};
+}
 
 Matrix3 Matrix3::Inverse() const {
   const float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];

@@ -21,8 +21,10 @@ std::vector<uint16_t> DropColinearVertices(const Polygon& polygon, uint32_t& rem
   ring.reserve(n);
   removed = 0;
   for (uint32_t k = 1; k <= n; ++k) {
-    if (Cross(v[k - 1], v[k % n], v[(k + 1) % n]) != 0.0f) ring.push_back(uint16_t(k % n));
-    else ++removed;
+    if (Cross(v[k - 1], v[k % n], v[(k + 1) % n]) != 0.0f)
+      ring.push_back(uint16_t(k % n));
+    else
+      ++removed;
   }
   return ring;
 }
@@ -133,8 +135,10 @@ void TidyPieces(Polygon& polygon) {
         ++i;
       }
     }
-    if (k < 3) RemovePiece(polygon, piece);
-    else ++piece;
+    if (k < 3)
+      RemovePiece(polygon, piece);
+    else
+      ++piece;
   }
 }
 

@@ -11,12 +11,12 @@
 inline void FuzzSilenceLog() { LogSystem::Instance().RemoveSink(LogSystem::Instance().DebuggerSink()); }
 
 // Stops the fuzzer, naming the property of the harness that failed.
-#define VG_FUZZ_CHECK(condition)                                     \
-  do {                                                               \
-    if (!(condition)) {                                              \
-      fprintf(stderr, "fuzz check failed: %s\n", #condition);        \
-      abort();                                                       \
-    }                                                                \
+#define VG_FUZZ_CHECK(condition)                              \
+  do {                                                        \
+    if (!(condition)) {                                       \
+      fprintf(stderr, "fuzz check failed: %s\n", #condition); \
+      abort();                                                \
+    }                                                         \
   } while (0)
 
 // Stops the fuzzer with both texts when a property of the harness fails.

@@ -24,5 +24,6 @@ inline void CheckDecodedImage(bool ok, const DecodedImage& image) {
   VG_FUZZ_CHECK(image.pixels.size() >= image.TotalByteCount());
   TextureUploadPlan plan;
   VG_FUZZ_CHECK(PlanTextureUpload(image, {}, plan));
-  for (const TextureUploadLevel& level : plan.levels) VG_FUZZ_CHECK(level.offset + level.byteCount <= image.pixels.size());
+  for (const TextureUploadLevel& level : plan.levels)
+    VG_FUZZ_CHECK(level.offset + level.byteCount <= image.pixels.size());
 }

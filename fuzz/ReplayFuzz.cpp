@@ -35,8 +35,13 @@ void CheckInvariants(const RunRecording& recording) {
 void CheckPlayback(const RunRecording& recording) {
   const uint32_t count = recording.SampleCount();
   const double last = recording.LastTime() / 1000.0;
-  const double times[] = {-0.5, 0.0, recording.TimeAt(count / 2) / 1000.0, recording.TimeAt(count / 3) / 1000.0 + 0.0005,
-                          last, last + 0.001, last + 60.0};
+  const double times[] = {-0.5,
+                          0.0,
+                          recording.TimeAt(count / 2) / 1000.0,
+                          recording.TimeAt(count / 3) / 1000.0 + 0.0005,
+                          last,
+                          last + 0.001,
+                          last + 60.0};
   for (double t : times) {
     VG_FUZZ_CHECK(Finite(recording.PositionAt(t)));
     VG_FUZZ_CHECK(Finite(recording.VelocityAt(t)));

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) std::filesystem::remove(entry, ignored);
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+    std::filesystem::remove(entry, ignored);
   // The input is the store's entry text up to a zero byte, then a path to edit.
   const std::string input(reinterpret_cast<const char*>(data), size);
   const size_t split = input.find('\0');
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> saved;
   if (!files->ReadFromArchive(FolderDocuments, kName, kName, saved, KeyValueStore::kMaxEntrySize)) abort();
   bool matches = false;
-  CKeyValues* parsed = KeyValueStore::ParseStoreText(reinterpret_cast<const char*>(saved.data()), saved.size(), matches);
+  CKeyValues* parsed =
+      KeyValueStore::ParseStoreText(reinterpret_cast<const char*>(saved.data()), saved.size(), matches);
   if (!parsed || !matches) {
     fprintf(stderr, "a saved store does not load back:\n%.*s\n", int(saved.size()), saved.data());
     abort();

@@ -17,7 +17,8 @@ namespace {
 
 void Write(const std::filesystem::path& root, const std::string& harness, const std::string& name, const Bytes& bytes) {
   std::filesystem::create_directories(root / harness);
-  std::ofstream(root / harness / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::ofstream(root / harness / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 Bytes Ramp(size_t count, int step) {
@@ -28,10 +29,12 @@ Bytes Ramp(size_t count, int step) {
 
 void WritePngSeeds(const std::filesystem::path& root) {
   Write(root, "fuzz_png", "rgb.png", EncodePng({4, 3, PNG_COLOR_TYPE_RGB, 8, false, Ramp(36, 7), {}, {}, false}));
-  Write(root, "fuzz_png", "interlaced.png", EncodePng({9, 9, PNG_COLOR_TYPE_RGBA, 8, true, Ramp(324, 3), {}, {}, false}));
+  Write(root, "fuzz_png", "interlaced.png",
+        EncodePng({9, 9, PNG_COLOR_TYPE_RGBA, 8, true, Ramp(324, 3), {}, {}, false}));
   Write(root, "fuzz_png", "palette.png",
         EncodePng({4, 2, PNG_COLOR_TYPE_PALETTE, 2, false, {0x1b, 0xe4}, Ramp(12, 20), {0, 128}, false}));
-  Write(root, "fuzz_png", "grey16.png", EncodePng({2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, Ramp(16, 9), {}, {}, false}));
+  Write(root, "fuzz_png", "grey16.png",
+        EncodePng({2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, Ramp(16, 9), {}, {}, false}));
 }
 
 void WriteOtherImageSeeds(const std::filesystem::path& root) {
@@ -50,9 +53,9 @@ void WriteOtherImageSeeds(const std::filesystem::path& root) {
 }
 
 void WriteFontAndPolygonSeeds(const std::filesystem::path& root) {
-  Bytes font = {'B', 'M', 'F', 3, 2, 4, 0, 0, 0, 20, 0, 16, 0,
-                4, 20, 0, 0, 0, 'A', 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0xfe, 0xff, 5, 0, 9, 0, 0, 0,
-                5, 20, 0, 0, 0, 'A', 0, 0, 0, 'W', 0, 0, 0, 0xfd, 0xff, 'A', 0, 0, 0, 'V', 0, 0, 0, 2, 0};
+  Bytes font = {'B', 'M', 'F', 3, 2, 4,   0, 0, 0, 20,   0,    16,  0, 4, 20, 0,   0, 0, 'A', 0, 0,
+                0,   1,   0,   2, 0, 3,   0, 4, 0, 0xfe, 0xff, 5,   0, 9, 0,  0,   0, 5, 20,  0, 0,
+                0,   'A', 0,   0, 0, 'W', 0, 0, 0, 0xfd, 0xff, 'A', 0, 0, 0,  'V', 0, 0, 0,   2, 0};
   Write(root, "fuzz_bmfont", "small.fnt", font);
   Write(root, "fuzz_polygon", "square.bin", {0, 0, 2, 0, 2, 2, 0, 2});
   Write(root, "fuzz_polygon", "colinear.bin", {0, 0, 1, 0, 2, 0, 2, 2, 0, 2});
@@ -68,8 +71,8 @@ void WriteReplaySeeds(const std::filesystem::path& root) {
     const char* name;
     int frames;
     float scale;
-  } runs[] = {{"short.vg01", 4, 10.0f}, {"single.vg01", 1, 1.0f}, {"spiral.vg01", 900, 30.0f},
-              {"edges.vg01", 120, 3e7f}};
+  } runs[] = {
+      {"short.vg01", 4, 10.0f}, {"single.vg01", 1, 1.0f}, {"spiral.vg01", 900, 30.0f}, {"edges.vg01", 120, 3e7f}};
   for (const auto& run : runs) {
     RunRecording recording;
     for (int frame = 1; frame <= run.frames; ++frame) {

@@ -20,7 +20,8 @@
 // derive from, the engine's areas before the game's.
 void RegisterGameClasses() {
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
-                          SoundClassProviders(), AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(),
-                          SpriteClassProviders(), ParticleClassProviders(), FlareClassProviders(),
-                          TextClassProviders(), UiClassProviders(), FlightClassProviders(), EffectsClassProviders()});
+                          SoundClassProviders(), AnimationClassProviders(), StageClassProviders(),
+                          ShapeClassProviders(), SpriteClassProviders(), ParticleClassProviders(),
+                          FlareClassProviders(), TextClassProviders(), UiClassProviders(), FlightClassProviders(),
+                          EffectsClassProviders()});
 }

@@ -9,9 +9,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceFolder.h"
 #include "engine/sound/MusicPlayer.h"
-#include "game/SoundEventPlayback.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/text/DebugTextRenderer.h"
+#include "game/SoundEventPlayback.h"
 
 class CResourceFont;
 

@@ -26,8 +26,10 @@ int IntroState::OnEvent(CEntity* source, CEvent* event) {
   if (ObjectCast<CEventAnimEnd>(event) && instance && source == instance) {
     // A scene shorter than the fade into it ends while the transition still runs;
     // leaving is then put off until it is over.
-    if (game.TransitionRunning()) leavePending = true;
-    else Leave();
+    if (game.TransitionRunning())
+      leavePending = true;
+    else
+      Leave();
     return 0;
   }
   return SceneState::OnEvent(source, event);
@@ -37,5 +39,6 @@ void IntroState::Leave() {
   leavePending = false;
   if (game.StateCount() <= 1)
     game.StateSwitch("menu");
-  else game.StatePop(true, true);
+  else
+    game.StatePop(true, true);
 }

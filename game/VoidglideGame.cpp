@@ -23,17 +23,17 @@
 #include "game/menus/MainMenuState.h"
 #include "game/menus/MenuServices.h"
 #include "game/menus/PadReleaseLatch.h"
+#include "game/menus/PopupState.h"
 #include "game/menus/ScoresState.h"
 #include "game/play/GameplayState.h"
+#include "game/replay/ReplayBlob.h"
+#include "game/replay/RunRecording.h"
 #include "game/screens/EndScreenState.h"
 #include "game/screens/InfoState.h"
 #include "game/screens/NameState.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/PauseState.h"
-#include "game/menus/PopupState.h"
 #include "game/screens/SucceededState.h"
-#include "game/replay/ReplayBlob.h"
-#include "game/replay/RunRecording.h"
 #include "online/LocalAchievementsBackend.h"
 
 VoidglideGame::VoidglideGame(Platform& platform, GameServices& services, FileSystem& fileSystem, const Folders& folders)
@@ -96,7 +96,8 @@ void VoidglideGame::Init(const char* commandLine) {
   achievements = std::make_unique<AchievementsMgr>(std::make_unique<LocalAchievementsBackend>(fileSystem));
   g_achievementsMgr = achievements.get();
   // The platform id and friends key the friends boards; its name is the default display name.
-  if (const char* playerId = achievements->GetPlayerId()) serverClient.SetSteamId(playerId, achievements->GetPlayerName());
+  if (const char* playerId = achievements->GetPlayerId())
+    serverClient.SetSteamId(playerId, achievements->GetPlayerName());
   std::vector<std::string> friendIds;
   achievements->GetFriendIds(friendIds);
   serverClient.SetFriendIds(std::move(friendIds));
@@ -129,7 +130,8 @@ void VoidglideGame::ConnectOnlineServices() {
     replayStarted = true;
     return true;
   });
-  analytics.Configure(settings.collector, settings.trackingId, serverClient.UserStore().Tree()->GetString("config/uid"));
+  analytics.Configure(settings.collector, settings.trackingId,
+                      serverClient.UserStore().Tree()->GetString("config/uid"));
   friendPictures = std::make_unique<FriendPictureCache>(fileSystem, folders.keyPath);
   friendPictures->SetServiceUrl(settings.pictures);
   g_friendPictures = friendPictures.get();
@@ -143,11 +145,9 @@ void VoidglideGame::RegisterStates() {
   gameplay->SetOutcomeListener([this](const RunOutcome& outcome) { OnRunOutcome(outcome); });
   gameplay->SetCursorSetter([this](int id) { platform.SetCursorById(id); });
   RegisterState("game", gameplay);
-  screenContext.reset(new ScreenContext{MenuSeam(), platform, serverClient, services.Music(), services.Sounds(),
-                                        [this] { StartMenuMusic(); },
-                                        [this](const char* category, const char* action) {
-                                          analytics.Event(category, action, nullptr);
-                                        }});
+  screenContext.reset(new ScreenContext{
+      MenuSeam(), platform, serverClient, services.Music(), services.Sounds(), [this] { StartMenuMusic(); },
+      [this](const char* category, const char* action) { analytics.Event(category, action, nullptr); }});
   ScreenContext& screens = *screenContext;
   // The end-of-run and pause screens leave their result for the level.
   RegisterState(GameplayState::kFailedScreen, new EndScreenState(screens, *gameplay, "failed", "menu_failed", false));
@@ -173,8 +173,7 @@ MenuServices& VoidglideGame::MenuSeam() {
         gameplay->StartLevel(level);
         PlayGame();
       },
-      [this](const CKeyValues* entry) { serverClient.WatchReplay(entry); },
-      [this] { return serverClient.GetName(); },
+      [this](const CKeyValues* entry) { serverClient.WatchReplay(entry); }, [this] { return serverClient.GetName(); },
       [this] { return serverClient.UserId(); },
       [](const char* name) {
         if (g_achievementsMgr) g_achievementsMgr->UnlockAchievement(name);
@@ -183,8 +182,7 @@ MenuServices& VoidglideGame::MenuSeam() {
         return friends ? serverClient.GetFriendsLeaderboard(level, force)
                        : serverClient.GetGlobalLeaderboard(level, force);
       },
-      [this] { return serverClient.BoardPending(); },
-      [this](const char* screen) { analytics.ScreenView(screen); },
+      [this] { return serverClient.BoardPending(); }, [this](const char* screen) { analytics.ScreenView(screen); },
       [this] { analytics.Timing("loading", "start", static_cast<int>(MillisecondsSinceStart())); }});
   return *menuServices;
 }
@@ -205,8 +203,10 @@ void VoidglideGame::ApplyCommandLine(const char* commandLine) {
 void VoidglideGame::CreateWindowAndContext() {
   const std::vector<WindowSize> candidates = BuildCandidateSizes(options.width, options.height);
   platform.CreateGameWindow(candidates.data());
-  if (options.fullscreen) platform.SetFullscreen(true);
-  else platform.SetDisplayMode(false);
+  if (options.fullscreen)
+    platform.SetFullscreen(true);
+  else
+    platform.SetDisplayMode(false);
   platform.SetSwapInterval(options.vsync);
 }
 

@@ -125,7 +125,7 @@ class VoidglideGame : public Game {
   bool replayStarted = false;
   std::unique_ptr<AchievementsMgr> achievements;
   std::unique_ptr<ScreenContext> screenContext;  // what the smaller screens reach
-  GameplayState* gameplay = nullptr;  // the registered state "game"
+  GameplayState* gameplay = nullptr;             // the registered state "game"
   std::unique_ptr<MenuServices> menuServices;
   AutomatedRun automatedRun;
   std::unique_ptr<InputScriptPlayer> menuScript;

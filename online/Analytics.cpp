@@ -66,9 +66,8 @@ void Analytics::Update() {
   const auto& [key, payload] = *queue.begin();
   int64_t queueTime = NowMs() - key.first;
   if (queueTime < 0) queueTime = 0;
-  std::unique_ptr<HttpRequest> request =
-      HttpService::CreateRequest(HttpRequest::kGet, "%s%s&qt=%lld", baseQuery.c_str(), payload.c_str(),
-                                 static_cast<long long>(queueTime));
+  std::unique_ptr<HttpRequest> request = HttpService::CreateRequest(
+      HttpRequest::kGet, "%s%s&qt=%lld", baseQuery.c_str(), payload.c_str(), static_cast<long long>(queueTime));
   if (!request) {
     queue.erase(queue.begin());  // it can never be sent
     return;

@@ -53,5 +53,5 @@ class Analytics {
   uint64_t sequence = 0;
   bool sending = false;
   HitKey sendingKey{0, 0};  // the hit on its way
-  RequestSlot pacing;  // seconds since the epoch
+  RequestSlot pacing;       // seconds since the epoch
 };

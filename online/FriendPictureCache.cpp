@@ -29,7 +29,8 @@ FriendPictureCache::FriendPictureCache(FileSystem& fileSystem, const std::string
 }
 
 FriendPictureCache::~FriendPictureCache() {
-  if (store.Modified() && !store.Save()) Log(kLogNet, kLogError, "FriendPictureCache: '%s' could not be saved\n", kStoreName);
+  if (store.Modified() && !store.Save())
+    Log(kLogNet, kLogError, "FriendPictureCache: '%s' could not be saved\n", kStoreName);
 }
 
 int64_t FriendPictureCache::Now() const { return clock ? clock() : static_cast<int64_t>(time(nullptr)); }
@@ -62,7 +63,8 @@ void FriendPictureCache::SetToken(const char* token) {
 const char* FriendPictureCache::Token() {
   if (!clearToken.empty()) return clearToken.c_str();
   const char* sealed = store.Tree()->GetString("token");
-  if (!sealed || !SecretProtector::IsProtected(sealed) || !protector.Reveal(kTokenLabel, sealed, clearToken)) return nullptr;
+  if (!sealed || !SecretProtector::IsProtected(sealed) || !protector.Reveal(kTokenLabel, sealed, clearToken))
+    return nullptr;
   return clearToken.c_str();
 }
 
@@ -125,7 +127,8 @@ void FriendPictureCache::LoadSprite(const std::string& friendId, const CKeyValue
   std::vector<uint8_t> bytes;
   if (!fileSystem.ReadFromArchive(FolderCache, ArchiveName(friendId).c_str(), entry, bytes, kMaxPictureBytes) ||
       !CreateSprite(SpriteName(friendId).c_str(), bytes)) {
-    Log(kLogNet, kLogWarning, "FriendPictureCache: the cached picture of friend %s cannot be shown\n", friendId.c_str());
+    Log(kLogNet, kLogWarning, "FriendPictureCache: the cached picture of friend %s cannot be shown\n",
+        friendId.c_str());
     failedIds.insert(friendId);
     return;
   }

@@ -28,7 +28,7 @@ class FriendPictureCache {
   static constexpr int kRefreshSeconds = 3600;
   static constexpr size_t kMaxPictureBytes = 1u << 20;
   static constexpr size_t kListenerSlots = 6;
-  static constexpr size_t kTokenClearedSlot = 2;    // told with none
+  static constexpr size_t kTokenClearedSlot = 2;      // told with none
   static constexpr size_t kPictureRefreshedSlot = 5;  // told with the friend's record
   using Listener = std::function<void(const CKeyValues* record)>;
   using Clock = std::function<int64_t()>;  // seconds since the epoch
@@ -83,9 +83,9 @@ class FriendPictureCache {
   std::string clearToken;
   Clock clock;
   Listener listeners[kListenerSlots];
-  std::set<std::string> failedIds;   // this session
-  std::set<std::string> loadedIds;   // sprites made this session
-  std::string pendingId;             // the picture on its way; empty when none
+  std::set<std::string> failedIds;  // this session
+  std::set<std::string> loadedIds;  // sprites made this session
+  std::string pendingId;            // the picture on its way; empty when none
 };
 
 // The one picture cache while the game exists; none otherwise.

@@ -85,9 +85,7 @@ std::unique_ptr<HttpRequest> HttpService::CreateRequest(int method, const char* 
   return request;
 }
 
-std::string HttpService::UrlForLog(const std::string& url) {
-  return url.substr(0, url.find_first_of("?#"));
-}
+std::string HttpService::UrlForLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
 void HttpService::Enqueue(std::unique_ptr<HttpRequest> request, intptr_t extra, void* user, Callback callback) {
   if (!request) return;
@@ -142,7 +140,8 @@ void HttpService::StartNext() {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     // Never a null pointer: with none, libcurl would read the body from standard input.
     static const char kNoBody[] = "";
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.empty() ? kNoBody : reinterpret_cast<const char*>(request.body.data()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                     request.body.empty() ? kNoBody : reinterpret_cast<const char*>(request.body.data()));
     request.headers.emplace_back("Content-Type", "application/json");
   }
   // A posted body is never sent on to another address; an https address is

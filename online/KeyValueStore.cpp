@@ -1,5 +1,5 @@
-#include "online/DescriptorWrite.h"
 #include "online/KeyValueStore.h"
+#include "online/DescriptorWrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -203,8 +203,7 @@ bool KeyValueStore::CopyAside() {
       Log(kLogFileSystem, kLogError, "KeyValueStore '%s': unable to read the archive to keep it aside\n", name.c_str());
       copyAsidePending = true;
       return false;
-    case ReadResult::Read:
-      break;
+    case ReadResult::Read: break;
   }
   const std::string copy = NextCopyPath();
   if (!WriteVerifiedCopy(bytes, copy)) {

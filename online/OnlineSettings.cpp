@@ -50,8 +50,10 @@ bool OnlineSettings::IsLoopback(const std::string& url) {
   // 127.x.x.x written as an address; a name that merely starts so is no loopback host.
   int dots = 0;
   for (char c : host) {
-    if (c == '.') ++dots;
-    else if (c < '0' || c > '9') return false;
+    if (c == '.')
+      ++dots;
+    else if (c < '0' || c > '9')
+      return false;
   }
   return dots == 3 && host.rfind("127.", 0) == 0;
 }

@@ -13,11 +13,11 @@ struct OnlineSettings {
   static constexpr const char* kDataFile = "config/online.json";
   static constexpr const char* kDefaultServer = "http://127.0.0.1:47615";
 
-  std::string gameServer = kDefaultServer;                      // key "server_url"
-  std::string dataServer = kDefaultServer;                      // key "replay_url"
-  std::string collector = std::string(kDefaultServer) + "/collect";   // key "collector_url"
-  std::string pictures = std::string(kDefaultServer) + "/pictures";   // key "picture_url"
-  std::string trackingId = "VG-LOCAL";                          // key "tracking_id"
+  std::string gameServer = kDefaultServer;                           // key "server_url"
+  std::string dataServer = kDefaultServer;                           // key "replay_url"
+  std::string collector = std::string(kDefaultServer) + "/collect";  // key "collector_url"
+  std::string pictures = std::string(kDefaultServer) + "/pictures";  // key "picture_url"
+  std::string trackingId = "VG-LOCAL";                               // key "tracking_id"
 
   // Overrides from an object of the keys above (none changes nothing); a value
   // that is no http or https address is logged and ignored.

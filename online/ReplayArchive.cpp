@@ -18,7 +18,8 @@ std::string ReplayArchive::DownloadedEntry(const char* userId, int level, int64_
 }
 
 bool ReplayArchive::ReadBest(FileSystem& fileSystem, int level, std::vector<uint8_t>& blob) {
-  return fileSystem.ReadFromArchiveIfPresent(FolderDocuments, kBestRuns, LevelEntry(level).c_str(), blob, kMaxEntrySize);
+  return fileSystem.ReadFromArchiveIfPresent(FolderDocuments, kBestRuns, LevelEntry(level).c_str(), blob,
+                                             kMaxEntrySize);
 }
 
 bool ReplayArchive::WriteBest(FileSystem& fileSystem, int level, const std::vector<uint8_t>& blob) {
@@ -26,7 +27,8 @@ bool ReplayArchive::WriteBest(FileSystem& fileSystem, int level, const std::vect
 }
 
 bool ReplayArchive::ReadDeaths(FileSystem& fileSystem, int level, std::vector<uint8_t>& records) {
-  return fileSystem.ReadFromArchiveIfPresent(FolderDocuments, kDeaths, LevelEntry(level).c_str(), records, kMaxEntrySize);
+  return fileSystem.ReadFromArchiveIfPresent(FolderDocuments, kDeaths, LevelEntry(level).c_str(), records,
+                                             kMaxEntrySize);
 }
 
 bool ReplayArchive::WriteDeaths(FileSystem& fileSystem, int level, const std::vector<uint8_t>& records) {

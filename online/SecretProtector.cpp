@@ -1,5 +1,5 @@
-#include "online/DescriptorWrite.h"
 #include "online/SecretProtector.h"
+#include "online/DescriptorWrite.h"
 
 #include <fcntl.h>
 #include <openssl/crypto.h>
@@ -197,13 +197,13 @@ bool SecretProtector::Reveal(const char* label, const char* protectedText, std::
   CipherContext state;
   int length = 0;
   int finalLength = 0;
-  const bool ok =
-      state.context && EVP_DecryptInit_ex(state.context, EVP_aes_256_gcm(), nullptr, key.data(), nonce) == 1 &&
-      EVP_DecryptUpdate(state.context, nullptr, &length, reinterpret_cast<const uint8_t*>(label),
-                        static_cast<int>(strlen(label))) == 1 &&
-      EVP_DecryptUpdate(state.context, plain.data(), &length, cipher, static_cast<int>(cipherSize)) == 1 &&
-      EVP_CIPHER_CTX_ctrl(state.context, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag) == 1 &&
-      EVP_DecryptFinal_ex(state.context, plain.data() + length, &finalLength) == 1;
+  const bool ok = state.context &&
+                  EVP_DecryptInit_ex(state.context, EVP_aes_256_gcm(), nullptr, key.data(), nonce) == 1 &&
+                  EVP_DecryptUpdate(state.context, nullptr, &length, reinterpret_cast<const uint8_t*>(label),
+                                    static_cast<int>(strlen(label))) == 1 &&
+                  EVP_DecryptUpdate(state.context, plain.data(), &length, cipher, static_cast<int>(cipherSize)) == 1 &&
+                  EVP_CIPHER_CTX_ctrl(state.context, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag) == 1 &&
+                  EVP_DecryptFinal_ex(state.context, plain.data() + length, &finalLength) == 1;
   if (ok) clear.assign(reinterpret_cast<const char*>(plain.data()), static_cast<size_t>(length + finalLength));
   OPENSSL_cleanse(plain.data(), plain.size());
   return ok;

@@ -23,7 +23,7 @@ ServerClient::ServerClient(FileSystem& fileSystem, const std::string& keyPath)
     FolderId folder;
     const char* name;
   } archives[] = {{FolderDocuments, kUserStoreName}, {FolderCache, kCacheStoreName}, {FolderDocuments, "replays.dat"},
-                  {FolderDocuments, "deaths.dat"},   {FolderCache, "replays.cache"},  {FolderCache, "fb.cache"}};
+                  {FolderDocuments, "deaths.dat"},   {FolderCache, "replays.cache"}, {FolderCache, "fb.cache"}};
   for (const auto& archive : archives) fileSystem.RemoveStaleTemporaries(archive.folder, archive.name);
   protector.RepairKeyPermissions();
   userStore.SetCopyFilter([this](CKeyValues* tree) { ProtectOrDropClearValues(tree); });
@@ -267,7 +267,8 @@ void ServerClient::RegistrationStep() {
     warnedPlainRegistration = true;
     return;
   }
-  std::unique_ptr<HttpRequest> request = HttpService::CreateRequest(HttpRequest::kGet, "%s/uid", settings.gameServer.c_str());
+  std::unique_ptr<HttpRequest> request =
+      HttpService::CreateRequest(HttpRequest::kGet, "%s/uid", settings.gameServer.c_str());
   if (!request) return registration.Failed(Now());
   registration.pending = true;
   http.Enqueue(std::move(request), 0, this, &ServerClient::OnRegistered);
@@ -279,7 +280,8 @@ void ServerClient::OnRegistered(void* user, const HttpResponse* response, intptr
   std::string uid;
   std::string secret;
   if (!response || response->status != 200 || !ServerReplies::ParseRegistration(response->body, uid, secret)) {
-    if (response && response->status == 200) Log(kLogNet, kLogWarning, "ServerClient: the registration answer is not usable\n");
+    if (response && response->status == 200)
+      Log(kLogNet, kLogWarning, "ServerClient: the registration answer is not usable\n");
     self->registration.Failed(self->Now());
     return;
   }
@@ -368,7 +370,8 @@ void ServerClient::OnUploaded(void* user, const HttpResponse* response, intptr_t
   const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
   if (status != 200 && !refused) return self->upload.Failed(self->Now());
   self->upload.Succeeded();
-  if (refused) Log(kLogNet, kLogWarning, "ServerClient: the server refused the run of level %d (%d)\n", int(level), status);
+  if (refused)
+    Log(kLogNet, kLogWarning, "ServerClient: the server refused the run of level %d (%d)\n", int(level), status);
   CKeyValues* entry = self->userStore.Tree()->FindPath(FormatPath("level/%d", int(level)));
   // A newer best saved while this one was on its way is still to be sent.
   if (entry && entry->GetInt("updated", 0) == self->uploadUpdates && entry->RemovePath("sync"))
@@ -393,7 +396,8 @@ CKeyValues* ServerClient::Leaderboard(int level, bool friends, bool force) {
 void ServerClient::StartBoardFetch(int level, bool friends) {
   std::unique_ptr<HttpRequest> request;
   if (!friends) {
-    request = HttpService::CreateRequest(HttpRequest::kGet, "%s/global/%d/%d.json", settings.gameServer.c_str(), 1, level);
+    request =
+        HttpService::CreateRequest(HttpRequest::kGet, "%s/global/%d/%d.json", settings.gameServer.c_str(), 1, level);
   } else {
     std::vector<std::string> ids = friendIds;
     if (const char* own = userStore.Tree()->GetString("me/sid")) ids.emplace_back(own);
@@ -403,7 +407,8 @@ void ServerClient::StartBoardFetch(int level, bool friends) {
       list += (list.empty() ? "\"" : ",\"") + id + "\"";
     }
     if (list.empty()) return;  // no platform friends: there is no friends board
-    request = HttpService::CreateRequest(HttpRequest::kPost, "%s/friends/%d/%d.json", settings.gameServer.c_str(), 1, level);
+    request =
+        HttpService::CreateRequest(HttpRequest::kPost, "%s/friends/%d/%d.json", settings.gameServer.c_str(), 1, level);
     if (request) {
       const std::string body = "{ \"sids\": [" + list + "] }";
       request->body.assign(body.begin(), body.end());
@@ -422,7 +427,8 @@ void ServerClient::OnBoard(void* user, const HttpResponse* response, intptr_t ex
   RequestSlot& slot = friends ? self->friendsBoards : self->globalBoards;
   CKeyValues* scores = response && response->status == 200 ? ServerReplies::ParseBoard(response->body) : nullptr;
   if (!scores) {
-    if (response && response->status == 200) Log(kLogNet, kLogWarning, "ServerClient: a board answer is no JSON list\n");
+    if (response && response->status == 200)
+      Log(kLogNet, kLogWarning, "ServerClient: a board answer is no JSON list\n");
     return slot.Failed(self->Now());
   }
   CKeyValues* board = self->cacheStore.Tree()->GetOrCreatePath(FormatPath(friends ? "friends/%d" : "global/%d", level));
@@ -452,7 +458,8 @@ int ServerClient::FriendsRank(int level, int timeMs) const {
   const CKeyValues* scores = board->FindChild("scores");
   if (!scores || scores->Type() != KeyValueType::Array) return 1;
   int rank = 1;
-  for (const CKeyValues* entry = scores->FirstChild(); entry && entry->GetInt("time", 0) < timeMs; entry = entry->Next())
+  for (const CKeyValues* entry = scores->FirstChild(); entry && entry->GetInt("time", 0) < timeMs;
+       entry = entry->Next())
     ++rank;
   return rank;
 }
@@ -487,7 +494,8 @@ void ServerClient::OnReplayDownloaded(void* user, const HttpResponse* response, 
   const WatchRequest& watch = self->watch;
   if (!response || response->status != 200) return;
   if (!self->BlobIsPlayable(watch.level, response->body)) {
-    Log(kLogNet, kLogWarning, "ServerClient: the downloaded run of level %d is no valid recording; dropped\n", watch.level);
+    Log(kLogNet, kLogWarning, "ServerClient: the downloaded run of level %d is no valid recording; dropped\n",
+        watch.level);
     return;
   }
   if (!ReplayArchive::WriteDownloaded(self->fileSystem, watch.entry, response->body))

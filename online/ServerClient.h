@@ -171,7 +171,7 @@ class ServerClient {
   RequestSlot registration;
   RequestSlot profile;
   RequestSlot upload;
-  RequestSlot globalBoards;   // its pending flag is shared by both kinds of board
+  RequestSlot globalBoards;  // its pending flag is shared by both kinds of board
   RequestSlot friendsBoards;
   bool boardPending = false;
   int boardsFetched = 0;

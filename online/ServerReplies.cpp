@@ -27,8 +27,8 @@ bool ServerReplies::IsValidUserId(const char* uid) {
   size_t length = 0;
   for (; uid[length]; ++length) {
     const char c = uid[length];
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                         c == '-';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!allowed || length >= kMaxUserIdLength) return false;
   }
   return length > 0;

@@ -25,8 +25,10 @@ void HeadlessPlatform::SetDisplay(std::vector<DisplayMode> displayModes, WindowS
 }
 
 void HeadlessPlatform::SetKeyHeld(int keyCode, bool held) {
-  if (held) heldKeys.insert(keyCode);
-  else heldKeys.erase(keyCode);
+  if (held)
+    heldKeys.insert(keyCode);
+  else
+    heldKeys.erase(keyCode);
 }
 
 void HeadlessPlatform::ConnectPad(int padIndex, const GamepadReading& reading) {
@@ -124,32 +126,15 @@ void HeadlessPlatform::Deliver(const Event& event) {
   PlatformListener& target = *listener;
   const WindowSize client = GetClientSize();
   switch (event.type) {
-    case Event::kPointerDown:
-      target.PointerDown(0, event.x, event.y, client.width, client.height);
-      break;
-    case Event::kPointerMove:
-      target.PointerMove(0, event.x, event.y, client.width, client.height);
-      break;
-    case Event::kPointerUp:
-      target.PointerUp(0, event.x, event.y, client.width, client.height);
-      break;
-    case Event::kWheel:
-      target.KeyEvent(kKeyEventWheel, event.code);
-      break;
-    case Event::kKeyDown:
-      target.KeyDown(event.code);
-      break;
-    case Event::kKeyUp:
-      target.KeyUp(event.code);
-      break;
-    case Event::kCharacter:
-      typedText.OnCharacter(event.code, target);
-      break;
-    case Event::kSystem:
-      target.SystemEvent(event.name.c_str());
-      break;
-    case Event::kClose:
-      break;
+    case Event::kPointerDown: target.PointerDown(0, event.x, event.y, client.width, client.height); break;
+    case Event::kPointerMove: target.PointerMove(0, event.x, event.y, client.width, client.height); break;
+    case Event::kPointerUp: target.PointerUp(0, event.x, event.y, client.width, client.height); break;
+    case Event::kWheel: target.KeyEvent(kKeyEventWheel, event.code); break;
+    case Event::kKeyDown: target.KeyDown(event.code); break;
+    case Event::kKeyUp: target.KeyUp(event.code); break;
+    case Event::kCharacter: typedText.OnCharacter(event.code, target); break;
+    case Event::kSystem: target.SystemEvent(event.name.c_str()); break;
+    case Event::kClose: break;
   }
 }
 

@@ -19,8 +19,8 @@ class HeadlessPlatform : public Platform {
     Type type;
     float x = 0.0f;
     float y = 0.0f;
-    int code = 0;       // key code, character, or wheel direction (1 up, 0 down)
-    std::string name;   // system event name
+    int code = 0;      // key code, character, or wheel direction (1 up, 0 down)
+    std::string name;  // system event name
   };
 
   // A 1920x1080 desktop offering 1920x1080, 1680x1050 and 1280x720 at 32 bits.

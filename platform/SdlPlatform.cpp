@@ -2,11 +2,11 @@
 
 #include <GL/glew.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "core/LogSystem.h"
 #include "engine/image/PngDecoder.h"
@@ -25,7 +25,8 @@ constexpr int kGameCursorLastId = 399;
 // Keys whose key-up went out with their typed character at the press.
 bool KeyTypesCharacter(int keyCode) {
   return keyCode == kKeyEnter || keyCode == kKeyBackspace || keyCode == kKeyEscape || keyCode == kKeyTab ||
-         keyCode == kKeySpace || (keyCode >= kKeyA && keyCode < kKeyA + 26) || (keyCode >= kKey0 && keyCode < kKey0 + 10);
+         keyCode == kKeySpace || (keyCode >= kKeyA && keyCode < kKeyA + 26) ||
+         (keyCode >= kKey0 && keyCode < kKey0 + 10);
 }
 
 int16_t UpwardAxis(int16_t downward) { return downward == -32768 ? 32767 : static_cast<int16_t>(-downward); }
@@ -87,8 +88,10 @@ DisplayInfo SdlPlatform::QueryDisplay() {
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) display.desktop = {desktop.w, desktop.h};
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) display.usable = {usable.w, usable.h};
-  else display.usable = display.desktop;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    display.usable = {usable.w, usable.h};
+  else
+    display.usable = display.desktop;
   return display;
 }
 
@@ -364,9 +367,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
   PlatformListener& target = *listener;
   const WindowSize client = GetClientSize();
   switch (event.type) {
-    case SDL_WINDOWEVENT:
-      HandleWindowEvent(event.window);
-      break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_MOUSEMOTION:
       mouseX = static_cast<float>(event.motion.x);
       mouseY = static_cast<float>(event.motion.y);
@@ -393,35 +394,20 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
       if (delta != 0) target.KeyEvent(kKeyEventWheel, delta > 0 ? 1 : 0);
       break;
     }
-    case SDL_KEYDOWN:
-      HandleKeyDown(event.key);
-      break;
-    case SDL_KEYUP:
-      HandleKeyUp(event.key);
-      break;
-    case SDL_TEXTINPUT:
-      HandleText(event.text.text);
-      break;
-    case SDL_CONTROLLERDEVICEADDED:
-      AddController(event.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      RemoveController(event.cdevice.which);
-      break;
-    default:
-      break;
+    case SDL_KEYDOWN: HandleKeyDown(event.key); break;
+    case SDL_KEYUP: HandleKeyUp(event.key); break;
+    case SDL_TEXTINPUT: HandleText(event.text.text); break;
+    case SDL_CONTROLLERDEVICEADDED: AddController(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: RemoveController(event.cdevice.which); break;
+    default: break;
   }
 }
 
 void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& event) {
   PlatformListener& target = *listener;
   switch (event.event) {
-    case SDL_WINDOWEVENT_RESTORED:
-      target.SystemEvent("Restore");
-      break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-      target.SystemEvent("Minimize");
-      break;
+    case SDL_WINDOWEVENT_RESTORED: target.SystemEvent("Restore"); break;
+    case SDL_WINDOWEVENT_MINIMIZED: target.SystemEvent("Minimize"); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       OnActivate(true);
       target.SystemEvent("Focus");
@@ -430,8 +416,7 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& event) {
       OnActivate(false);
       target.SystemEvent("FocusLost");
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -458,8 +443,10 @@ void SdlPlatform::HandleKeyUp(const SDL_KeyboardEvent& event) {
   PlatformListener& target = *listener;
   const int keyCode = KeyCodeFromScancode(event.keysym.scancode);
   if (keyCode == 0) return;
-  if (KeyTypesCharacter(keyCode)) target.KeyReleased(keyCode);
-  else target.KeyUp(keyCode);
+  if (KeyTypesCharacter(keyCode))
+    target.KeyReleased(keyCode);
+  else
+    target.KeyUp(keyCode);
 }
 
 void SdlPlatform::HandleText(const char* utf8) {
@@ -520,14 +507,14 @@ bool SdlPlatform::ReadGamepad(int padIndex, GamepadReading& reading) {
   reading.rightStickY = UpwardAxis(axis(SDL_CONTROLLER_AXIS_RIGHTY));
   reading.leftTrigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
   reading.rightTrigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-  reading.buttons = button(SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUpBit) | button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDownBit) |
-                    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeftBit) |
-                    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRightBit) | button(SDL_CONTROLLER_BUTTON_START, kPadStartBit) |
-                    button(SDL_CONTROLLER_BUTTON_BACK, kPadBackBit) |
-                    button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kPadLeftShoulderBit) |
-                    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kPadRightShoulderBit) |
-                    button(SDL_CONTROLLER_BUTTON_A, kPadABit) | button(SDL_CONTROLLER_BUTTON_B, kPadBBit) |
-                    button(SDL_CONTROLLER_BUTTON_X, kPadXBit) | button(SDL_CONTROLLER_BUTTON_Y, kPadYBit);
+  reading.buttons =
+      button(SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUpBit) | button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDownBit) |
+      button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeftBit) | button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRightBit) |
+      button(SDL_CONTROLLER_BUTTON_START, kPadStartBit) | button(SDL_CONTROLLER_BUTTON_BACK, kPadBackBit) |
+      button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kPadLeftShoulderBit) |
+      button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kPadRightShoulderBit) | button(SDL_CONTROLLER_BUTTON_A, kPadABit) |
+      button(SDL_CONTROLLER_BUTTON_B, kPadBBit) | button(SDL_CONTROLLER_BUTTON_X, kPadXBit) |
+      button(SDL_CONTROLLER_BUTTON_Y, kPadYBit);
   return true;
 }
 
@@ -535,7 +522,8 @@ void SdlPlatform::FatalErrorMessage(const char* message) {
   const std::string text = FatalErrorText(message);
   // The file is written before the box so that it exists even when nobody closes the box.
   ReportFatalError(text, errorFilePath.c_str());
-  if (showMessageBoxes && sdlStarted) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, text.c_str(), window);
+  if (showMessageBoxes && sdlStarted)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, text.c_str(), window);
   fflush(nullptr);
   std::_Exit(1);
 }

@@ -64,8 +64,8 @@ Database::~Database() { Close(); }
 
 bool Database::Open(const std::string& path) {
   Close();
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
+      SQLITE_OK) {
     Log(kLogNet, kLogError, "Database: unable to open '%s': %s\n", path.c_str(), db ? sqlite3_errmsg(db) : "no memory");
     Close();
     return false;
@@ -126,8 +126,7 @@ bool Database::Migrate() {
   }
   for (int version = current; version < LatestSchemaVersion(); ++version) {
     const std::string setVersion = "PRAGMA user_version=" + std::to_string(version + 1);
-    const bool migrated =
-        Transaction([&] { return Execute(kMigrations[version]) && Execute(setVersion.c_str()); });
+    const bool migrated = Transaction([&] { return Execute(kMigrations[version]) && Execute(setVersion.c_str()); });
     if (!migrated) {
       Log(kLogNet, kLogError, "Database: migration to schema version %d failed\n", version + 1);
       return false;

@@ -3,10 +3,10 @@
 #include <httplib.h>
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <algorithm>
 #include <ctime>
 
 #include "core/KeyValues.h"
@@ -26,10 +26,10 @@ constexpr size_t kMaxProfileValueLength = 64;
 constexpr int kMaxHitsListed = 1000;
 constexpr const char* kJson = "application/json";
 // The collector answers every hit with a transparent 1 x 1 GIF.
-constexpr unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
-                                       0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00,
-                                       0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
-                                       0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+constexpr unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                       0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04,
+                                       0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                       0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -85,8 +85,7 @@ void ReplyError(httplib::Response& res, int status, const char* message) {
 
 // A level number given as decimal digits; none for anything else.
 std::optional<int> ParseLevel(const std::string& text) {
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   const int number = std::stoi(text);
   if (!LevelCatalog::IsLevelNumber(number)) return std::nullopt;
   return number;
@@ -133,14 +132,18 @@ int GameServer::Bind() {
     return -1;
   }
   int port = settings.port;
-  if (port == 0) port = http->bind_to_any_port(settings.host);
-  else if (!http->bind_to_port(settings.host, port)) port = -1;
+  if (port == 0)
+    port = http->bind_to_any_port(settings.host);
+  else if (!http->bind_to_port(settings.host, port))
+    port = -1;
   if (port < 0) {
     Log(kLogNet, kLogError, "Server: unable to listen on %s:%d\n", settings.host.c_str(), settings.port);
     return -1;
   }
   Log(kLogNet, kLogInfo, "Server: listening on %s://%s:%d%s\n", IsHttps() ? "https" : "http", settings.host.c_str(),
-      port, hostile ? (std::string(" (hostile: ") + HostileMode::kNames[static_cast<int>(hostile->GetKind())] + ")").c_str() : "");
+      port,
+      hostile ? (std::string(" (hostile: ") + HostileMode::kNames[static_cast<int>(hostile->GetKind())] + ")").c_str()
+              : "");
   return port;
 }
 
@@ -158,8 +161,7 @@ void GameServer::Route() {
   http->set_keep_alive_timeout(timeout);
   http->set_payload_max_length(kMaxReplayBytes);
   http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    return PreRoute(req, res) ? httplib::Server::HandlerResponse::Handled
-                              : httplib::Server::HandlerResponse::Unhandled;
+    return PreRoute(req, res) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
   });
   http->set_logger([this](const httplib::Request& req, const httplib::Response& res) { LogRequest(req, res); });
   http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
@@ -201,8 +203,8 @@ bool GameServer::PreRoute(const httplib::Request& req, httplib::Response& res) {
 
 void GameServer::LogRequest(const httplib::Request& req, const httplib::Response& res) const {
   // The path only: queries carry signatures and profile values.
-  Log(kLogNet, kLogInfo, "%s %s %s %d %zu\n", req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(),
-      res.status, res.body.size());
+  Log(kLogNet, kLogInfo, "%s %s %s %d %zu\n", req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(), res.status,
+      res.body.size());
 }
 
 std::optional<std::string> GameServer::SignedBy(const httplib::Request& req, httplib::Response& res) {
@@ -261,8 +263,7 @@ void GameServer::UploadReplay(const httplib::Request& req, httplib::Response& re
 
   const std::string reason = result.Accepted() ? std::string() : result.Reason();
   const bool keepBlob = result.Accepted() || req.body.size() <= kMaxRejectedBlobBytes;
-  const int64_t runId =
-      store.AddRun(*uid, *level, result.timeMs, Now(), keepBlob ? req.body : std::string(), reason);
+  const int64_t runId = store.AddRun(*uid, *level, result.timeMs, Now(), keepBlob ? req.body : std::string(), reason);
   if (runId == 0) {
     ReplyError(res, 503, "unable to store the run now");
     return;

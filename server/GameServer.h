@@ -19,8 +19,8 @@ class ServerStore;
 
 struct ServerSettings {
   std::string host = "127.0.0.1";
-  int port = 47615;        // 0 binds an ephemeral port
-  std::string certFile;    // both set: HTTPS
+  int port = 47615;      // 0 binds an ephemeral port
+  std::string certFile;  // both set: HTTPS
   std::string keyFile;
   std::optional<HostileMode::Kind> hostile;
   double requestsPerSecond = 20.0;  // per client address; 0: no limit

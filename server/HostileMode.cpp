@@ -63,7 +63,6 @@ std::string BuildInflateBombBlob() {
   return blob + payload;
 }
 
-
 std::string RandomBytes(size_t count) {
   std::string bytes(count, '\0');
   RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count));
@@ -90,18 +89,15 @@ HostileMode::HostileMode(Kind kind, const std::atomic<bool>& stopping) : kind(ki
 bool HostileMode::Answer(const httplib::Request& req, httplib::Response& res) {
   const unsigned turn = answered++;
   switch (kind) {
-    case Kind::WrongTypes:
-      AnswerWrongTypes(req, res);
-      return true;
+    case Kind::WrongTypes: AnswerWrongTypes(req, res); return true;
     case Kind::HugeBodies:
       res.status = 200;
-      res.set_content_provider(
-          kHugeBodySize, "application/octet-stream",
-          [](size_t offset, size_t length, httplib::DataSink& sink) {
-            static const std::string filler = "[{\"uid\":\"" + std::string(1u << 16, 'a');
-            const size_t start = offset == 0 ? 0 : 9;  // the JSON opening only once
-            return sink.write(filler.data() + start, std::min(length, filler.size() - start));
-          });
+      res.set_content_provider(kHugeBodySize, "application/octet-stream",
+                               [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 static const std::string filler = "[{\"uid\":\"" + std::string(1u << 16, 'a');
+                                 const size_t start = offset == 0 ? 0 : 9;  // the JSON opening only once
+                                 return sink.write(filler.data() + start, std::min(length, filler.size() - start));
+                               });
       return true;
     case Kind::GzipBombs:
       res.status = 200;
@@ -136,9 +132,10 @@ void HostileMode::AnswerWrongTypes(const httplib::Request& req, httplib::Respons
   if (req.path == "/uid") {
     res.set_content("{\"uid\":12345,\"secret\":[\"not\",\"text\"]}", "application/json");
   } else if (req.path.ends_with(".json")) {
-    res.set_content("[{\"uid\":7,\"name\":false,\"ts\":\"yesterday\",\"level\":\"one\",\"time\":\"fast\"},"
-                    "\"entry\",42,null,[[]],{\"time\":-1e300}]",
-                    "application/json");
+    res.set_content(
+        "[{\"uid\":7,\"name\":false,\"ts\":\"yesterday\",\"level\":\"one\",\"time\":\"fast\"},"
+        "\"entry\",42,null,[[]],{\"time\":-1e300}]",
+        "application/json");
   } else {
     res.set_content("{\"ok\":\"maybe\",\"replay\":[1,2,3]}", "application/json");
   }
@@ -151,7 +148,7 @@ void HostileMode::AnswerGarbageReplay(httplib::Response& res) {
     case 0: body = RandomBytes(2048); break;
     case 1: body = InflateBombBlob(); break;
     case 2: body = InflateBombBlob().substr(0, 100); break;  // size field larger than the blob
-    default: body = "VG01"; break;                            // shorter than a header
+    default: body = "VG01"; break;                           // shorter than a header
   }
   res.set_content(body, "application/octet-stream");
 }

@@ -23,8 +23,8 @@ struct Response;
 class HostileMode {
  public:
   enum class Kind { WrongTypes, HugeBodies, GzipBombs, GarbageReplays, Slow, Redirects, ServerErrors };
-  static constexpr const char* kNames[] = {"wrong-types", "huge-bodies",   "gzip-bombs",   "garbage-replays",
-                                           "slow",        "redirects",     "server-errors"};
+  static constexpr const char* kNames[] = {"wrong-types", "huge-bodies", "gzip-bombs",   "garbage-replays",
+                                           "slow",        "redirects",   "server-errors"};
   static constexpr size_t kHugeBodySize = 64u << 20;
   static constexpr size_t kBombInflatedSize = 256u << 20;
   static constexpr int kSlowSeconds = 30;

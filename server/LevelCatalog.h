@@ -12,7 +12,7 @@
 // One level as the server checks runs against it.
 struct CatalogLevel {
   int number = 0;
-  Sha1Digest digest{};    // of the template file's bytes
+  Sha1Digest digest{};  // of the template file's bytes
   LevelGeometry geometry;
 };
 

@@ -173,8 +173,10 @@ class LevelReader {
   void Visit(const CKeyValues* node, const Matrix3& world, bool moves) {
     if (IsClass(node, "CEntityZoneWall")) {
       Outline outline = WorldOutline(node, world);
-      if (moves) ++level.movingWalls;
-      else if (!outline.points.empty()) level.walls.push_back(std::move(outline));
+      if (moves)
+        ++level.movingWalls;
+      else if (!outline.points.empty())
+        level.walls.push_back(std::move(outline));
     } else if (IsClass(node, "CEntityZoneTarget") && !foundTarget) {
       foundTarget = true;
       level.target = WorldOutline(node, world);

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   ServerStore store(database, protector);
   switch (options.action) {
     case ServerOptions::Action::ExportBoards: return PrintJson(ExportBoardsJson(store, GameServer::kBoardSize));
-    case ServerOptions::Action::ListRejected: return PrintJson(RejectedRunsJson(store.RejectedRuns(options.level, 1000000)));
+    case ServerOptions::Action::ListRejected:
+      return PrintJson(RejectedRunsJson(store.RejectedRuns(options.level, 1000000)));
     case ServerOptions::Action::ListHits: return PrintJson(HitsJson(store.Hits({}, 1000000)));
     default: break;
   }

@@ -21,7 +21,9 @@ std::string Format(const char* format, double a, double b = 0.0, double c = 0.0)
   return text;
 }
 
-VerifyResult Reject(RunVerdict verdict, int32_t timeMs, std::string detail) { return {verdict, timeMs, std::move(detail)}; }
+VerifyResult Reject(RunVerdict verdict, int32_t timeMs, std::string detail) {
+  return {verdict, timeMs, std::move(detail)};
+}
 
 // The checks of one run, sample by sample.
 class PathCheck {
@@ -155,9 +157,9 @@ VerifyResult ReplayVerifier::VerifyPath(const CatalogLevel& catalogLevel, const 
       durationMs - static_cast<int32_t>(stayMs) + kLongestFrameMs + RunRecording::kSampleIntervalMs;
   for (uint32_t i = count; i-- > 0 && recording.TimeAt(i) >= stayFromMs;) {
     if (!check.InTarget(WorldOf(recording.PointAt(i))))
-      return Reject(RunVerdict::LeavesTarget, durationMs,
-                    Format("outside at %.0f ms, %.0f ms before the end", recording.TimeAt(i),
-                           durationMs - recording.TimeAt(i)));
+      return Reject(
+          RunVerdict::LeavesTarget, durationMs,
+          Format("outside at %.0f ms, %.0f ms before the end", recording.TimeAt(i), durationMs - recording.TimeAt(i)));
   }
   return {RunVerdict::Accepted, durationMs, {}};
 }

@@ -28,8 +28,8 @@ const char* VerdictCode(RunVerdict verdict);
 
 struct VerifyResult {
   RunVerdict verdict = RunVerdict::Accepted;
-  int32_t timeMs = 0;   // the header's duration: the time that is ranked
-  std::string detail;   // where the check failed, for the log and the stored reason
+  int32_t timeMs = 0;  // the header's duration: the time that is ranked
+  std::string detail;  // where the check failed, for the log and the stored reason
 
   bool Accepted() const { return verdict == RunVerdict::Accepted; }
   // "code" or "code: detail".

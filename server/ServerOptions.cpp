@@ -57,8 +57,10 @@ bool ServerOptions::Parse(int argc, char** argv, ServerOptions& options, std::st
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     auto needValue = [&]() {
-      if (!value) error = option + " needs a value";
-      else ++i;
+      if (!value)
+        error = option + " needs a value";
+      else
+        ++i;
       return value != nullptr;
     };
     double number = 0;

@@ -73,9 +73,18 @@ bool ServerStore::UpdateProfile(const std::string& uid, const std::optional<std:
     SqlStatement update(database.Handle(),
                         "UPDATE users SET name = COALESCE(?, name), fbid = COALESCE(?, fbid),"
                         " sid = COALESCE(?, sid), updated = ? WHERE uid = ?");
-    if (name) update.Bind(1, *name); else update.BindNull(1);
-    if (fbid) update.Bind(2, *fbid); else update.BindNull(2);
-    if (sid) update.Bind(3, *sid); else update.BindNull(3);
+    if (name)
+      update.Bind(1, *name);
+    else
+      update.BindNull(1);
+    if (fbid)
+      update.Bind(2, *fbid);
+    else
+      update.BindNull(2);
+    if (sid)
+      update.Bind(3, *sid);
+    else
+      update.BindNull(3);
     update.Bind(4, now).Bind(5, uid);
     return update.Run() && sqlite3_changes(database.Handle()) == 1;
   });
@@ -97,7 +106,10 @@ int64_t ServerStore::AddRun(const std::string& uid, int level, int32_t time, int
     SqlStatement insert(database.Handle(),
                         "INSERT INTO runs(uid, level, time, ts, accepted, reason, blob) VALUES(?, ?, ?, ?, ?, ?, ?)");
     insert.Bind(1, uid).Bind(2, level).Bind(3, time).Bind(4, ts).Bind(5, reason.empty() ? 1 : 0);
-    if (reason.empty()) insert.BindNull(6); else insert.Bind(6, reason);
+    if (reason.empty())
+      insert.BindNull(6);
+    else
+      insert.Bind(6, reason);
     insert.BindBlob(7, blob.data(), blob.size());
     if (!insert.Run()) return false;
     runId = sqlite3_last_insert_rowid(database.Handle());

@@ -14,9 +14,9 @@ class SecretProtector;
 struct BoardEntry {
   std::string uid;
   std::string name;
-  int64_t ts = 0;     // upload time of the run, seconds since the epoch
+  int64_t ts = 0;  // upload time of the run, seconds since the epoch
   int level = 0;
-  int32_t time = 0;   // milliseconds
+  int32_t time = 0;  // milliseconds
 };
 
 // An uploaded run that failed verification.
@@ -33,7 +33,7 @@ struct AnalyticsHit {
   int64_t received = 0;  // seconds since the epoch
   std::string clientId;
   std::string hitType;
-  std::string query;     // the hit's parameters as received
+  std::string query;  // the hit's parameters as received
 };
 
 struct StoredPicture {

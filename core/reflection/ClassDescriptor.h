@@ -65,11 +65,11 @@ class TClassDescriptor final : public ClassDescriptor {
 
 // Defines the reflection members declared by VG_REFLECTED_CLASS. declare (a function
 // taking ClassDescriptor&, or nullptr) adds the class's own properties and methods.
-#define VG_DEFINE_REFLECTED_CLASS(ClassName, declare)                 \
-  ClassDescriptor& ClassName::StaticClass() {                         \
+#define VG_DEFINE_REFLECTED_CLASS(ClassName, declare)                   \
+  ClassDescriptor& ClassName::StaticClass() {                           \
     static TClassDescriptor<ClassName> descriptor(#ClassName, declare); \
-    return descriptor;                                                \
-  }                                                                   \
+    return descriptor;                                                  \
+  }                                                                     \
   const char* ClassName::GetClassName() const { return #ClassName; }
 
 // The same for a class that is never instanced by name although it has no pure

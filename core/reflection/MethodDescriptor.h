@@ -59,26 +59,40 @@ namespace method_detail {
 template <typename T>
 constexpr MethodValueType TypeOf() {
   using U = std::remove_cvref_t<T>;
-  if constexpr (std::is_void_v<U>) return kMethodVoid;
-  else if constexpr (std::is_same_v<U, bool>) return kMethodBool;
-  else if constexpr (std::is_same_v<U, float>) return kMethodFloat;
-  else if constexpr (std::is_same_v<U, Color>) return kMethodColor;
-  else if constexpr (std::is_pointer_v<U>) return kMethodObject;
-  else if constexpr (std::is_integral_v<U> && std::is_signed_v<U>) return kMethodInt;
-  else if constexpr (std::is_integral_v<U>) return kMethodUInt;
-  else static_assert(sizeof(U) == 0, "unsupported method value type");
+  if constexpr (std::is_void_v<U>)
+    return kMethodVoid;
+  else if constexpr (std::is_same_v<U, bool>)
+    return kMethodBool;
+  else if constexpr (std::is_same_v<U, float>)
+    return kMethodFloat;
+  else if constexpr (std::is_same_v<U, Color>)
+    return kMethodColor;
+  else if constexpr (std::is_pointer_v<U>)
+    return kMethodObject;
+  else if constexpr (std::is_integral_v<U> && std::is_signed_v<U>)
+    return kMethodInt;
+  else if constexpr (std::is_integral_v<U>)
+    return kMethodUInt;
+  else
+    static_assert(sizeof(U) == 0, "unsupported method value type");
 }
 
 template <typename T>
 T Read(const MethodValue& value) {
   using U = std::remove_cvref_t<T>;
   constexpr MethodValueType type = TypeOf<U>();
-  if constexpr (type == kMethodBool) return value.boolValue;
-  else if constexpr (type == kMethodFloat) return value.floatValue;
-  else if constexpr (type == kMethodColor) return value.colorValue;
-  else if constexpr (type == kMethodObject) return static_cast<U>(value.objectValue);
-  else if constexpr (type == kMethodInt) return static_cast<U>(value.intValue);
-  else return static_cast<U>(value.uintValue);
+  if constexpr (type == kMethodBool)
+    return value.boolValue;
+  else if constexpr (type == kMethodFloat)
+    return value.floatValue;
+  else if constexpr (type == kMethodColor)
+    return value.colorValue;
+  else if constexpr (type == kMethodObject)
+    return static_cast<U>(value.objectValue);
+  else if constexpr (type == kMethodInt)
+    return static_cast<U>(value.intValue);
+  else
+    return static_cast<U>(value.uintValue);
 }
 
 template <typename T>
@@ -86,12 +100,18 @@ void Write(MethodValue& value, T&& result) {
   using U = std::remove_cvref_t<T>;
   constexpr MethodValueType type = TypeOf<U>();
   value.type = type;
-  if constexpr (type == kMethodBool) value.boolValue = result;
-  else if constexpr (type == kMethodFloat) value.floatValue = result;
-  else if constexpr (type == kMethodColor) value.colorValue = result;
-  else if constexpr (type == kMethodObject) value.objectValue = const_cast<CObject*>(static_cast<const CObject*>(result));
-  else if constexpr (type == kMethodInt) value.intValue = static_cast<int32_t>(result);
-  else value.uintValue = static_cast<uint32_t>(result);
+  if constexpr (type == kMethodBool)
+    value.boolValue = result;
+  else if constexpr (type == kMethodFloat)
+    value.floatValue = result;
+  else if constexpr (type == kMethodColor)
+    value.colorValue = result;
+  else if constexpr (type == kMethodObject)
+    value.objectValue = const_cast<CObject*>(static_cast<const CObject*>(result));
+  else if constexpr (type == kMethodInt)
+    value.intValue = static_cast<int32_t>(result);
+  else
+    value.uintValue = static_cast<uint32_t>(result);
 }
 
 }  // namespace method_detail

@@ -4,12 +4,12 @@ class ClassDescriptor;
 
 // Declares the reflection members of a class derived from CObject. The class
 // defines StaticClass() in its source file (one function-local descriptor).
-#define VG_REFLECTED_CLASS(ClassName)                                            \
- public:                                                                         \
-  static ClassDescriptor& StaticClass();                                         \
+#define VG_REFLECTED_CLASS(ClassName)                                             \
+ public:                                                                          \
+  static ClassDescriptor& StaticClass();                                          \
   ClassDescriptor* GetClassDescriptor() const override { return &StaticClass(); } \
-  const char* GetClassName() const override;                                     \
-                                                                                 \
+  const char* GetClassName() const override;                                      \
+                                                                                  \
  private:
 
 // The root of every reflected class.

@@ -94,8 +94,7 @@ bool PropertyVector2::FromString(CObject* object, const char* text) const {
 char* PropertyFloat3::ToString(const CObject* object, char* buffer, size_t size) const {
   const float* f = &Member<float>(object);
   if (size)
-    snprintf(buffer, size, "%g;%g;%g", static_cast<double>(f[0]), static_cast<double>(f[1]),
-             static_cast<double>(f[2]));
+    snprintf(buffer, size, "%g;%g;%g", static_cast<double>(f[0]), static_cast<double>(f[1]), static_cast<double>(f[2]));
   return buffer;
 }
 

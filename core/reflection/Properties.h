@@ -181,11 +181,11 @@ class TPropertyObjectEmbedded final : public PropertyObject {
 
 // Offset of a member inside a class with virtual functions. Reflected classes use
 // single non-virtual inheritance, where the offset is fixed for every object.
-#define VG_OFFSET_OF(Class, member)                                                  \
-  ([]() constexpr -> uint32_t {                                                      \
-    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") \
-        return static_cast<uint32_t>(offsetof(Class, member));                       \
-    _Pragma("GCC diagnostic pop")                                                    \
+#define VG_OFFSET_OF(Class, member)                                                                             \
+  ([]() constexpr->uint32_t {                                                                                   \
+    _Pragma("GCC diagnostic push") _Pragma(                                                                     \
+        "GCC diagnostic ignored \"-Winvalid-offsetof\"") return static_cast<uint32_t>(offsetof(Class, member)); \
+    _Pragma("GCC diagnostic pop")                                                                               \
   }())
 
 // Creates a property of kind class P for a member, initialises it and adds it to
@@ -194,11 +194,11 @@ template <typename P>
 P* DeclareProperty(ClassDescriptor& descriptor, const char* name, uint32_t offset, const char* label);
 
 // Declares a member of Class as property of kind class P; the member's type must be P's value type.
-#define VG_PROPERTY(descriptor, P, Class, member, label)                                                   \
-  ([&]() {                                                                                                 \
+#define VG_PROPERTY(descriptor, P, Class, member, label)                                                           \
+  ([&]() {                                                                                                         \
     static_assert(std::is_same_v<typename P::Value, std::remove_cvref_t<decltype(std::declval<Class&>().member)>>, \
-                  "property kind does not match the member's type");                                      \
-    return DeclareProperty<P>(descriptor, #member, VG_OFFSET_OF(Class, member), label);                  \
+                  "property kind does not match the member's type");                                               \
+    return DeclareProperty<P>(descriptor, #member, VG_OFFSET_OF(Class, member), label);                            \
   }())
 
 void AddPropertyToClass(ClassDescriptor& descriptor, PropertyDescriptor* property);

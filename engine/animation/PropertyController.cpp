@@ -53,8 +53,7 @@ float CPropertyController::MarkerTime(int n) const {
   if (n <= 0) return 0.0f;
   int seen = 0;
   for (const CPropertyEvent* record : m_events)
-    if (record->m_event && record->m_event->IsA(CEventAnimTarget::StaticClass()) && ++seen == n)
-      return record->m_time;
+    if (record->m_event && record->m_event->IsA(CEventAnimTarget::StaticClass()) && ++seen == n) return record->m_time;
   return 1.0f;
 }
 

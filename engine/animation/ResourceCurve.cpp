@@ -82,8 +82,8 @@ void CResourceCurve::SortKeys() {
 
 char* CResourceCurve::Write(char* buffer, size_t size) const {
   if (!size) return buffer;
-  size_t used = static_cast<size_t>(snprintf(buffer, size, "%d %d ", static_cast<int>(valueCount),
-                                             static_cast<int>(KeyCount())));
+  size_t used =
+      static_cast<size_t>(snprintf(buffer, size, "%d %d ", static_cast<int>(valueCount), static_cast<int>(KeyCount())));
   for (uint32_t i = 0; i < keys.Count() && used < size; ++i)
     used += static_cast<size_t>(snprintf(buffer + used, size - used, "%g ", static_cast<double>(keys[i])));
   return buffer;
@@ -103,8 +103,10 @@ uint32_t CResourceCurve::Sample(float time, float* values) const {
   while (hi - lo > 1) {
     const uint32_t mid = (lo + hi) / 2;
     if (KeyTime(mid) == time) return copy(mid);
-    if (KeyTime(mid) < time) lo = mid;
-    else hi = mid;
+    if (KeyTime(mid) < time)
+      lo = mid;
+    else
+      hi = mid;
   }
   const float t0 = KeyTime(lo), t1 = KeyTime(lo + 1);
   const float f = (time - t0) / (t1 - t0);

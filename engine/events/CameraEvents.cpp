@@ -6,4 +6,6 @@
 VG_DEFINE_REFLECTED_CLASS(CEventCameraBase, nullptr)
 VG_DEFINE_REFLECTED_CLASS(CEventCameraAnim, &CEventCameraAnim::Declare)
 
-void CEventCameraAnim::Declare(ClassDescriptor& d) { VG_PROPERTY(d, PropertyUInt, CEventCameraAnim, m_animId, nullptr); }
+void CEventCameraAnim::Declare(ClassDescriptor& d) {
+  VG_PROPERTY(d, PropertyUInt, CEventCameraAnim, m_animId, nullptr);
+}

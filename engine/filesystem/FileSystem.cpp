@@ -123,7 +123,7 @@ enum class ArchiveBuild { Built, NotAnArchive, EntryFailed };
 // Builds the archive in memory: the existing one (unless truncate) with entry
 // added or replaced; no bytes unless Built.
 ArchiveBuild BuildArchiveBytes(const std::vector<uint8_t>& existing, bool truncate, const char* entry, const void* data,
-                       size_t size, std::vector<uint8_t>& result) {
+                               size_t size, std::vector<uint8_t>& result) {
   result.clear();
   zip_error_t error;
   zip_error_init(&error);
@@ -494,8 +494,7 @@ bool FileSystem::WriteToArchive(FolderId folder, const char* archive, const char
     case ArchiveBuild::EntryFailed:
       Log(kLogFileSystem, kLogError, "Unable to add '%s' to zip '%s' \n", entry, archive);
       return false;
-    case ArchiveBuild::Built:
-      break;
+    case ArchiveBuild::Built: break;
   }
   std::lock_guard<std::recursive_mutex> guard(ArchiveLock());
   if (!ReplaceFileDurably(path, bytes)) {
@@ -646,15 +645,10 @@ void FileSystem::DiffFileLists(FileList& known, const FileList& current, FileLis
 const std::string& FileSystem::GetFolder(FolderId folder) const {
   static const std::string kNoFolder;
   switch (folder) {
-    case FolderWrite:
-      return writeFolder;
-    case FolderDocuments:
-      return documentsFolder;
-    case FolderCache:
-      return cacheFolder;
-    case FolderTemp:
-      return tempFolder;
-    default:
-      return kNoFolder;
+    case FolderWrite: return writeFolder;
+    case FolderDocuments: return documentsFolder;
+    case FolderCache: return cacheFolder;
+    case FolderTemp: return tempFolder;
+    default: return kNoFolder;
   }
 }

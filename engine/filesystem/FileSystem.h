@@ -69,8 +69,8 @@ class FileSystem {
                        uint32_t maxSize);
   // As ReadFromArchive, but an archive or entry that does not exist yet (no
   // best run of a level so far) is a quiet false; other failures still log.
-  bool ReadFromArchiveIfPresent(FolderId folder, const char* archive, const char* entry,
-                                std::vector<uint8_t>& buffer, uint32_t maxSize);
+  bool ReadFromArchiveIfPresent(FolderId folder, const char* archive, const char* entry, std::vector<uint8_t>& buffer,
+                                uint32_t maxSize);
   // Stores one entry, replacing one of exactly the same name; with truncate
   // the archive then holds only this entry. True only once the archive is
   // written and synced; on failure the previous archive stays as it was.

@@ -12,7 +12,7 @@ struct FontGlyph {
   uint16_t height = 0;
   int8_t xOffset = 0;  // where the glyph is drawn relative to the pen
   int8_t yOffset = 0;
-  uint8_t advance = 0;  // 0: the character is not in the font
+  uint8_t advance = 0;        // 0: the character is not in the font
   uint16_t kerningStart = 0;  // the glyph's range in the kerning table
   uint16_t kerningCount = 0;
 };

@@ -5,10 +5,10 @@
 
 // How the bytes of one pixel are laid out, which decides the GL pixel type.
 enum class PixelLayout : uint8_t {
-  kBytes,        // 8 bits per channel, channels interleaved
-  kShort4444,    // 16-bit little-endian R4 G4 B4 A4 (R in the high bits)
-  kShort5551,    // 16-bit little-endian R5 G5 B5 A1
-  kShort565,     // 16-bit little-endian R5 G6 B5
+  kBytes,      // 8 bits per channel, channels interleaved
+  kShort4444,  // 16-bit little-endian R4 G4 B4 A4 (R in the high bits)
+  kShort5551,  // 16-bit little-endian R5 G5 B5 A1
+  kShort565,   // 16-bit little-endian R5 G6 B5
 };
 
 // Pixels decoded from an image file: every mip level, level 0 first, rows in
@@ -17,11 +17,11 @@ enum class PixelLayout : uint8_t {
 struct DecodedImage {
   int32_t width = 0;
   int32_t height = 0;
-  int32_t channels = 0;      // 1, 3 or 4
+  int32_t channels = 0;  // 1, 3 or 4
   int32_t bitsPerPixel = 0;
   int32_t mipLevels = 1;
   PixelLayout layout = PixelLayout::kBytes;
-  bool luminance = false;    // the file format asks for a luminance texture
+  bool luminance = false;  // the file format asks for a luminance texture
   std::vector<uint8_t> pixels;
 
   // Size in pixels of mip level `level` (each side at least 1).

@@ -11,11 +11,10 @@ struct DecoderSubstring {
 
 // Order matters: ".8888" and ".88" must be found before ".8".
 constexpr DecoderSubstring kDecoderSubstrings[] = {
-    {".png", ImageFileKind::kPng},         {".psd", ImageFileKind::kPsd},
-    {".jpg", ImageFileKind::kJpeg},        {".4444", ImageFileKind::kRaw4444},
-    {".5551", ImageFileKind::kRaw5551},    {".8888", ImageFileKind::kRaw8888},
-    {".565", ImageFileKind::kRaw565},      {".88", ImageFileKind::kRaw88},
-    {".8", ImageFileKind::kRaw8},          {".pvr", ImageFileKind::kPvr},
+    {".png", ImageFileKind::kPng},      {".psd", ImageFileKind::kPsd},      {".jpg", ImageFileKind::kJpeg},
+    {".4444", ImageFileKind::kRaw4444}, {".5551", ImageFileKind::kRaw5551}, {".8888", ImageFileKind::kRaw8888},
+    {".565", ImageFileKind::kRaw565},   {".88", ImageFileKind::kRaw88},     {".8", ImageFileKind::kRaw8},
+    {".pvr", ImageFileKind::kPvr},
 };
 
 }  // namespace
@@ -34,9 +33,7 @@ bool IsRawImageKind(ImageFileKind kind) {
     case ImageFileKind::kRaw8888:
     case ImageFileKind::kRaw565:
     case ImageFileKind::kRaw88:
-    case ImageFileKind::kRaw8:
-      return true;
-    default:
-      return false;
+    case ImageFileKind::kRaw8: return true;
+    default: return false;
   }
 }

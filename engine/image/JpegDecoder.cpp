@@ -3,8 +3,8 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "core/LogSystem.h"
 #include "engine/image/ImageLimits.h"
@@ -37,7 +37,8 @@ void JpegErrorExit(j_common_ptr info) {
 // end of the data: libjpeg pads a cut stream with grey, which we treat as a
 // failed read rather than a picture.
 void JpegEmitMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrorManager*>(info->err)->truncated = true;
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    reinterpret_cast<JpegErrorManager*>(info->err)->truncated = true;
 }
 
 void JpegLimitScans(j_common_ptr info) {

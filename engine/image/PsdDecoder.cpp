@@ -34,8 +34,8 @@ class PsdReader {
   }
   bool ReadU32(uint32_t& value) {
     if (size - position < 4) return false;
-    value = uint32_t(data[position]) << 24 | uint32_t(data[position + 1]) << 16 |
-            uint32_t(data[position + 2]) << 8 | data[position + 3];
+    value = uint32_t(data[position]) << 24 | uint32_t(data[position + 1]) << 16 | uint32_t(data[position + 2]) << 8 |
+            data[position + 3];
     position += 4;
     return true;
   }
@@ -76,8 +76,8 @@ bool ReadRunLengthPlane(PsdReader& reader, uint8_t* plane, size_t planeSize) {
 }
 
 // Interleaves the decoded planes into pixels of outputChannels channels.
-void InterleavePlanes(const std::vector<uint8_t>& planes, size_t planeSize, uint32_t planeCount,
-                      int32_t outputChannels, std::vector<uint8_t>& pixels) {
+void InterleavePlanes(const std::vector<uint8_t>& planes, size_t planeSize, uint32_t planeCount, int32_t outputChannels,
+                      std::vector<uint8_t>& pixels) {
   pixels.resize(planeSize * size_t(outputChannels));
   for (size_t i = 0; i < planeSize; ++i) {
     uint8_t* pixel = pixels.data() + i * size_t(outputChannels);
@@ -134,7 +134,8 @@ bool DecodePsd(const uint8_t* data, size_t size, const char* fileName, DecodedIm
   bool ok = true;
   if (compression == 1) {
     ok = reader.Skip(uint64_t(channels) * height * 2);
-    for (uint32_t c = 0; ok && c < channels; ++c) ok = ReadRunLengthPlane(reader, planes.data() + c * planeSize, planeSize);
+    for (uint32_t c = 0; ok && c < channels; ++c)
+      ok = ReadRunLengthPlane(reader, planes.data() + c * planeSize, planeSize);
   } else {
     ok = reader.ReadBytes(planes.data(), planes.size());
   }

@@ -74,7 +74,8 @@ void DecodePvrtcLevel(const uint8_t* data, uint32_t w, uint32_t h, bool twoBitMo
   }
   std::vector<uint8_t> padded(size_t(paddedWidth) * paddedHeight * 4);
   DecompressPvrtc(data, paddedWidth, paddedHeight, twoBitMode, padded.data());
-  for (uint32_t y = 0; y < h; ++y) memcpy(out + size_t(y) * w * 4, padded.data() + size_t(y) * paddedWidth * 4, size_t(w) * 4);
+  for (uint32_t y = 0; y < h; ++y)
+    memcpy(out + size_t(y) * w * 4, padded.data() + size_t(y) * paddedWidth * 4, size_t(w) * 4);
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ BlockColor DecodeColorB(uint32_t bits) {
 // Colour A: the lower 16 bits, whose bit 0 is the block's mode flag. Opaque:
 // RGB 554; translucent: ARGB 3443.
 BlockColor DecodeColorA(uint32_t bits) {
-  if (bits & 0x8000)
-    return {int(bits >> 10) & 31, int(bits >> 5) & 31, Expand4To5(int(bits >> 1) & 15), 15};
+  if (bits & 0x8000) return {int(bits >> 10) & 31, int(bits >> 5) & 31, Expand4To5(int(bits >> 1) & 15), 15};
   return {Expand4To5(int(bits >> 8) & 15), Expand4To5(int(bits >> 4) & 15), Expand3To5(int(bits >> 1) & 7),
           (int(bits >> 12) & 7) << 1};
 }
@@ -68,8 +67,13 @@ constexpr uint8_t kInterpolateVertical = 0x82;
 class PvrtcImage {
  public:
   PvrtcImage(uint32_t width, uint32_t height, bool twoBitMode)
-      : width(width), height(height), twoBitMode(twoBitMode), blockWidth(twoBitMode ? 8 : 4),
-        blocksX(width / blockWidth), blocksY(height / 4), blocks(size_t(blocksX) * blocksY),
+      : width(width),
+        height(height),
+        twoBitMode(twoBitMode),
+        blockWidth(twoBitMode ? 8 : 4),
+        blocksX(width / blockWidth),
+        blocksY(height / 4),
+        blocks(size_t(blocksX) * blocksY),
         weights(size_t(width) * height) {}
 
   void Decode(const uint8_t* data, uint8_t* rgba) {
@@ -140,9 +144,12 @@ class PvrtcImage {
         const int left = Weight(x + width - 1, y) & kWeightMask, right = Weight(x + 1, y) & kWeightMask;
         const int up = Weight(x, y + height - 1) & kWeightMask, down = Weight(x, y + 1) & kWeightMask;
         int value;
-        if (kind == kInterpolateHorizontal) value = (left + right + 1) / 2;
-        else if (kind == kInterpolateVertical) value = (up + down + 1) / 2;
-        else value = (left + right + up + down + 2) / 4;
+        if (kind == kInterpolateHorizontal)
+          value = (left + right + 1) / 2;
+        else if (kind == kInterpolateVertical)
+          value = (up + down + 1) / 2;
+        else
+          value = (left + right + up + down + 2) / 4;
         Weight(x, y) = uint8_t(value);
       }
   }
@@ -164,8 +171,10 @@ class PvrtcImage {
       for (int i = 0; i < 2; ++i) {
         const BlockColors& block = BlockAt(bx + i, by + j);
         const int w = wx[i] * wy[j];
-        colorA = {colorA.r + w * block.a.r, colorA.g + w * block.a.g, colorA.b + w * block.a.b, colorA.a + w * block.a.a};
-        colorB = {colorB.r + w * block.b.r, colorB.g + w * block.b.g, colorB.b + w * block.b.b, colorB.a + w * block.b.a};
+        colorA = {colorA.r + w * block.a.r, colorA.g + w * block.a.g, colorA.b + w * block.a.b,
+                  colorA.a + w * block.a.a};
+        colorB = {colorB.r + w * block.b.r, colorB.g + w * block.b.g, colorB.b + w * block.b.b,
+                  colorB.a + w * block.b.a};
       }
   }
 

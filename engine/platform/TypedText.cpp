@@ -26,11 +26,10 @@ void TypedText::OnCharacter(int character, PlatformListener& listener) {
       text.clear();
       listener.TextChanged(nullptr);
       return;
-    default:
-      break;
+    default: break;
   }
   if (!IsTypable(character) || text.size() >= kMaxLength) return;
   text.push_back(character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
-                                                       : static_cast<char>(character));
+                                                      : static_cast<char>(character));
   listener.TextChanged(text.c_str());
 }

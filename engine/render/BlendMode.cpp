@@ -5,8 +5,9 @@
 namespace {
 // The labels are data: templates and tools spell them exactly like this.
 const char* const kBlendLabels[kBlendModeCount] = {
-    "None",     "Additive",       "Blended",       "AlphaAddtive",           "PremultipliedAlpha",
-    "InverseMultiply", "Multiply", "AlphaMultiply", "ZeroOneMinusSourceAlpha",
+    "None",         "Additive",           "Blended",
+    "AlphaAddtive", "PremultipliedAlpha", "InverseMultiply",
+    "Multiply",     "AlphaMultiply",      "ZeroOneMinusSourceAlpha",
 };
 
 const BlendFactors kBlendTable[16] = {

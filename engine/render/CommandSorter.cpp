@@ -12,8 +12,8 @@ bool CommandSorter::State::operator==(const State& other) const {
 }
 
 CommandSorter::State CommandSorter::StateOf(const DrawCommand& c) {
-  return {c.texture0, c.texture1, c.vertexBuffer, c.indexBuffer, c.textureEnvMode,
-          static_cast<uint8_t>(c.blendMode & 15)};
+  return {c.texture0,    c.texture1,       c.vertexBuffer,
+          c.indexBuffer, c.textureEnvMode, static_cast<uint8_t>(c.blendMode & 15)};
 }
 
 // State::operator== on the commands themselves, without building the states (the hot loop's test).

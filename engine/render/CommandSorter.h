@@ -47,8 +47,8 @@ class CommandSorter {
   void Reorder(GrowableArray<DrawCommand>& commands);
 
   std::vector<State> states;
-  uint32_t lastId = 0;  // the id StateId returned last
-  std::vector<uint32_t> table;  // open addressing: state id + 1, 0 empty
+  uint32_t lastId = 0;               // the id StateId returned last
+  std::vector<uint32_t> table;       // open addressing: state id + 1, 0 empty
   std::vector<uint32_t> stateSlots;  // the table slot of each state, to empty it again
   std::vector<uint32_t> order;
   std::vector<uint16_t> ranks;

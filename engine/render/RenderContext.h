@@ -29,8 +29,8 @@ struct RenderContext {
   static constexpr uint32_t kVertexStreamBytes = 1048576;
   static constexpr uint32_t kDynamicIndexCount = 131072;  // also holds the indices of joined draws
 
-  uint32_t modeFlags = 0;   // RenderModeFlags
-  uint32_t flatColor = 0;   // 0x00BBGGRR
+  uint32_t modeFlags = 0;  // RenderModeFlags
+  uint32_t flatColor = 0;  // 0x00BBGGRR
 
   uint32_t vertexCapacity = 0;  // bytes
   uint32_t vertexUsed = 0;      // bytes

@@ -10,8 +10,8 @@ struct RenderCounters {
   // Runs of neighbouring commands with one visible state (textures, combine mode, blend,
   // primitive kind) in each slot's draw order: the fewest draws the frame can take.
   uint32_t stateRuns = 0;
-  uint32_t vertices = 0;           // vertices allocated in the vertex stream
-  uint32_t textureBinds = 0;       // glBindTexture calls
-  uint32_t blendChanges = 0;       // glBlendFunc calls
-  uint32_t droppedDraws = 0;       // allocations or commands refused because a limit was reached
+  uint32_t vertices = 0;      // vertices allocated in the vertex stream
+  uint32_t textureBinds = 0;  // glBindTexture calls
+  uint32_t blendChanges = 0;  // glBlendFunc calls
+  uint32_t droppedDraws = 0;  // allocations or commands refused because a limit was reached
 };

@@ -17,8 +17,9 @@ bool RenderStatsReporter::AddFrame(const RenderCounters& frame, double nowSecond
   Log(kLogRender, kLogInfo,
       "RenderStats: %u frames, per frame: %u commands, %u after merge, %u draw calls, %u state runs, %u vertices, "
       "%u texture binds, %u blend changes, %u dropped\n",
-      frames, sum.commandsSubmitted / frames, sum.commandsMerged / frames, sum.drawCalls / frames, sum.stateRuns / frames,
-      sum.vertices / frames, sum.textureBinds / frames, sum.blendChanges / frames, sum.droppedDraws / frames);
+      frames, sum.commandsSubmitted / frames, sum.commandsMerged / frames, sum.drawCalls / frames,
+      sum.stateRuns / frames, sum.vertices / frames, sum.textureBinds / frames, sum.blendChanges / frames,
+      sum.droppedDraws / frames);
   sum = RenderCounters{};
   frames = 0;
   periodStart = nowSeconds;

@@ -18,7 +18,7 @@ struct IntRect {
 // Slots are drawn in index order into the same framebuffer.
 struct RenderTargetSlot {
   GrowableArray<DrawCommand> commands;
-  Matrix4 spare0;      // free for the camera set-up (the camera matrix)
+  Matrix4 spare0;  // free for the camera set-up (the camera matrix)
   Matrix4 spare1;
   Matrix4 view;        // maps the unit square onto the slot's visible world rectangle (culling)
   Matrix4 projection;  // world to clip space, loaded into GL_PROJECTION
@@ -27,6 +27,6 @@ struct RenderTargetSlot {
   uint8_t active = 1;
   uint8_t sort = 1;
   uint8_t merge = 1;
-  IntRect clip;         // world rectangle the slot is clipped to when clipEnabled
+  IntRect clip;  // world rectangle the slot is clipped to when clipEnabled
   uint8_t clipEnabled = 0;
 };

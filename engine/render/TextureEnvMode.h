@@ -6,11 +6,11 @@
 // Picking and flat-colour frames raise a command's mode by 100 so that the
 // constant colour replaces its RGB while its coverage (alpha) is kept.
 enum TextureEnvMode : uint8_t {
-  kTexEnvModulate = 0,         // texture 0 x vertex colour
-  kTexEnvAlphaFromUnit1 = 1,   // RGB of texture 0 x vertex colour, alpha of texture 1 x vertex alpha
-  kTexEnvFlatAlpha0 = 100,     // constant colour, texture 0's alpha x vertex alpha
-  kTexEnvFlatAlpha1 = 101,     // constant colour, texture 1's alpha x vertex alpha
-  kTexEnvFlat = 255,           // constant colour only
+  kTexEnvModulate = 0,        // texture 0 x vertex colour
+  kTexEnvAlphaFromUnit1 = 1,  // RGB of texture 0 x vertex colour, alpha of texture 1 x vertex alpha
+  kTexEnvFlatAlpha0 = 100,    // constant colour, texture 0's alpha x vertex alpha
+  kTexEnvFlatAlpha1 = 101,    // constant colour, texture 1's alpha x vertex alpha
+  kTexEnvFlat = 255,          // constant colour only
 };
 
 // Configures unit 1, then unit 0, for mode (GL calls; leaves unit 0 active).

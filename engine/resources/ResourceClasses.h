@@ -4,15 +4,15 @@
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceFont.h"
 #include "engine/resources/ResourceShape.h"
-#include "engine/sound/ResourceSoundBuffer.h"
-#include "engine/sound/ResourceSoundBufferStreamed.h"
-#include "engine/sound/ResourceSoundSet.h"
-#include "engine/sound/SoundSetItem.h"
 #include "engine/resources/ResourceSprite.h"
 #include "engine/resources/ResourceSprite9.h"
 #include "engine/resources/ResourceSpriteAnim.h"
 #include "engine/resources/ResourceTemplate.h"
 #include "engine/resources/ResourceTexture.h"
+#include "engine/sound/ResourceSoundBuffer.h"
+#include "engine/sound/ResourceSoundBufferStreamed.h"
+#include "engine/sound/ResourceSoundSet.h"
+#include "engine/sound/SoundSetItem.h"
 
 // The reflected resource classes, for RegisterClassesInOrder.
 ClassProviderList ResourceClassProviders();

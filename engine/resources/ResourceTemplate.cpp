@@ -55,8 +55,7 @@ void CResourceTemplate::Read() {
   }
   tree = CKeyValues::ReadText(bytes.get(), byteCount);
   if (!tree) Log(kLogResource, kLogWarning, "Template '%s' ('%s') holds no entries\n", GetName(), fileName.CStr());
-  for (const CKeyValues* entry = tree; entry; entry = entry->Next())
-    CollectTemplateDependencies(dependencies, entry);
+  for (const CKeyValues* entry = tree; entry; entry = entry->Next()) CollectTemplateDependencies(dependencies, entry);
   for (const CResource* outer : loading) dependencies.Remove(const_cast<CResource*>(outer));
 }
 

@@ -69,9 +69,7 @@ void CResourceTexture::Decode() {
   if (image.luminance) m_luminance = 1;
 }
 
-void CResourceTexture::FreePixels() {
-  std::vector<uint8_t>().swap(image.pixels);
-}
+void CResourceTexture::FreePixels() { std::vector<uint8_t>().swap(image.pixels); }
 
 void CResourceTexture::Upload() {
   if (!CountUpload()) return;

@@ -25,10 +25,14 @@ void CEntity::Declare(ClassDescriptor& d) {
   VG_PROPERTY(d, PropertyUInt16, CEntity, m_id, "Id");
   VG_PROPERTY(d, PropertyEntity, CEntity, m_parent, nullptr);
   VG_PROPERTY(d, PropertyText, CEntity, m_name, nullptr);
-  MetaMgr::AddMethod(d, MakeMethod("GetRoot", +[](CEntity& e) { return e.GetRoot(); }));
-  MetaMgr::AddMethod(d, MakeMethod("GetRootConst", +[](CEntity& e) { return e.GetRoot(); }));
-  MetaMgr::AddMethod(d, MakeMethod("GetParent", +[](CEntity& e) { return e.m_parent; }));
-  MetaMgr::AddMethod(d, MakeMethod("GetEntityById", +[](CEntity& e, int id) { return e.GetEntityById(id); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetRoot", +[](CEntity& e) { return e.GetRoot(); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetRootConst", +[](CEntity& e) { return e.GetRoot(); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetParent", +[](CEntity& e) { return e.m_parent; }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetEntityById", +[](CEntity& e, int id) { return e.GetEntityById(id); }));
 }
 
 CEntity* NextInSubtree(const CEntity* root, CEntity* node, bool skipChildren) {

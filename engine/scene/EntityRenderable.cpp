@@ -15,14 +15,22 @@ void CEntityRenderable::Declare(ClassDescriptor& d) {
   VG_PROPERTY(d, PropertyColor, CEntityRenderable, m_color, "Color")->SetNumber(52);
   VG_PROPERTY(d, PropertyBool, CEntityRenderable, m_visible, nullptr);
   using R = CEntityRenderable;
-  MetaMgr::AddMethod(d, MakeMethod("SetLocalAlpha", +[](R& e, float alpha) { e.m_color.a = alpha; }));
-  MetaMgr::AddMethod(d, MakeMethod("SetLocalColorARGB", +[](R& e, uint32_t argb) { e.SetLocalColorArgb(argb); }));
-  MetaMgr::AddMethod(d, MakeMethod("GetLocalLayer", +[](R& e) { return e.m_layer; }));
-  MetaMgr::AddMethod(d, MakeMethod("GetLocalColor", +[](R& e) { return e.m_color; }));
-  MetaMgr::AddMethod(d, MakeMethod("GetLocalAlpha", +[](R& e) { return e.m_color.a; }));
-  MetaMgr::AddMethod(d, MakeMethod("GetLayer", +[](R& e) { return e.GetLayer(); }));
-  MetaMgr::AddMethod(d, MakeMethod("GetColor", +[](R& e) { return e.GetColor(); }));
-  MetaMgr::AddMethod(d, MakeMethod("GetAlpha", +[](R& e) { return e.GetAlpha(); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "SetLocalAlpha", +[](R& e, float alpha) { e.m_color.a = alpha; }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "SetLocalColorARGB", +[](R& e, uint32_t argb) { e.SetLocalColorArgb(argb); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetLocalLayer", +[](R& e) { return e.m_layer; }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetLocalColor", +[](R& e) { return e.m_color; }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetLocalAlpha", +[](R& e) { return e.m_color.a; }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetLayer", +[](R& e) { return e.GetLayer(); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetColor", +[](R& e) { return e.GetColor(); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetAlpha", +[](R& e) { return e.GetAlpha(); }));
 }
 
 int CEntityRenderable::GetLayer() const { return m_parent ? m_parent->GetLayer() + m_layer : m_layer; }

@@ -191,7 +191,9 @@ void CEntityShapePolyBase::DebugDraw(const DrawContext& draw, uint32_t flags) {
   }
 }
 
-void CEntityShapePoly::Declare(ClassDescriptor& d) { VG_PROPERTY(d, PropertyPolygon, CEntityShapePoly, m_verts, nullptr); }
+void CEntityShapePoly::Declare(ClassDescriptor& d) {
+  VG_PROPERTY(d, PropertyPolygon, CEntityShapePoly, m_verts, nullptr);
+}
 
 void CEntityShapePoly::Start() { PreparePolygon(m_verts); }
 

@@ -17,8 +17,7 @@
 VG_DEFINE_REFLECTED_CLASS(CEntitySprite, &CEntitySprite::Declare)
 
 void CEntitySprite::Declare(ClassDescriptor& d) {
-  VG_PROPERTY(d, PropertyEnum, CEntitySprite, m_blendMode, "Blend Mode")
-      ->SetLabels(BlendModeLabels(), kBlendModeCount);
+  VG_PROPERTY(d, PropertyEnum, CEntitySprite, m_blendMode, "Blend Mode")->SetLabels(BlendModeLabels(), kBlendModeCount);
   VG_PROPERTY(d, PropertyBool, CEntitySprite, m_scaleAbsolute, "Scale Absolute");
   VG_PROPERTY(d, TPropertyResource<CResourceSprite>, CEntitySprite, m_diffuseSprite, "Diffuse");
   VG_PROPERTY(d, PropertyVector2, CEntitySprite, m_origin, "Origin")->SetNumber(84);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/reflection/ClassDescriptor.h"
-#include "core/reflection/PropertyDescriptor.h"
 #include "core/reflection/Properties.h"
+#include "core/reflection/PropertyDescriptor.h"
 #include "engine/sprites/SpriteMath.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntitySpriteModifierFFD, &CEntitySpriteModifierFFD::Declare)
@@ -26,8 +26,7 @@ void CEntitySpriteModifierFFD::Declare(ClassDescriptor& d) {
 
 CEntitySpriteModifierFFD::CEntitySpriteModifierFFD() {
   for (uint32_t j = 0; j < 4; ++j)
-    for (uint32_t i = 0; i < 4; ++i)
-      m_points[4 * j + i] = {static_cast<float>(i) / 3.0f, static_cast<float>(j) / 3.0f};
+    for (uint32_t i = 0; i < 4; ++i) m_points[4 * j + i] = {static_cast<float>(i) / 3.0f, static_cast<float>(j) / 3.0f};
 }
 
 Vector2 CEntitySpriteModifierFFD::Evaluate(float s, float t) const {

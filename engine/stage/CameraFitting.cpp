@@ -24,7 +24,8 @@ WindowFit FitWindow(int windowWidth, int windowHeight) {
   } else if (aspect >= kMediumAspect) {
     fit.virtualWidth = 640.0f * aspect;
   } else if (aspect >= kNarrowAspect) {
-    const float shownHeight = static_cast<float>(static_cast<int>(768.0f - (aspect - kNarrowAspect) / kAspectSpan * 128.0f));
+    const float shownHeight =
+        static_cast<float>(static_cast<int>(768.0f - (aspect - kNarrowAspect) / kAspectSpan * 128.0f));
     fit.virtualWidth = shownHeight * aspect;
   } else {
     fit.viewportHeight = static_cast<int>(w / kNarrowAspect);

@@ -53,8 +53,10 @@ void CEntityCamera::SetZoom(float value) {
 void CEntityCamera::Update(float dt) {
   UpdateChildren(dt);
   const float step = zoomSpeed * dt;
-  if (zoom < targetZoom) zoom = std::fmin(zoom + step, targetZoom);
-  else if (zoom > targetZoom) zoom = std::fmax(zoom - step, targetZoom);
+  if (zoom < targetZoom)
+    zoom = std::fmin(zoom + step, targetZoom);
+  else if (zoom > targetZoom)
+    zoom = std::fmax(zoom - step, targetZoom);
   PlaceAnchors();
 }
 

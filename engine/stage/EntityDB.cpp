@@ -5,9 +5,9 @@
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/MetaMgr.h"
 #include "core/reflection/Properties.h"
-#include "engine/stage/EntityScene.h"
 #include "engine/scene/SceneSeams.h"
 #include "engine/scene/UiVariables.h"
+#include "engine/stage/EntityScene.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityDB, &CEntityDB::Declare)
 

@@ -11,8 +11,8 @@
 #include "core/reflection/Properties.h"
 #include "engine/animation/PropertyController.h"
 #include "engine/events/AnimEvents.h"
-#include "engine/scene/BoundsRect.h"
 #include "engine/render/DrawContext.h"
+#include "engine/scene/BoundsRect.h"
 #include "engine/scene/RenderList.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityScene, &CEntityScene::Declare)
@@ -23,11 +23,16 @@ void CEntityScene::Declare(ClassDescriptor& d) {
   VG_PROPERTY(d, TPropertyObjectPointer<CPropertyController>, S, m_propertyController, "Property Controller");
   VG_PROPERTY(d, PropertyBool, S, m_frozen, nullptr);
   VG_PROPERTY(d, PropertyText, S, m_name, nullptr);
-  MetaMgr::AddMethod(d, MakeMethod("Play", +[](S& s) { s.Play(); }));
-  MetaMgr::AddMethod(d, MakeMethod("Play", +[](S& s, float seconds) { s.Play(seconds); }));
-  MetaMgr::AddMethod(d, MakeMethod("Pause", +[](S& s) { s.Pause(); }));
-  MetaMgr::AddMethod(d, MakeMethod("GetNormalizedTime", +[](S& s) { return s.GetNormalizedTime(); }));
-  MetaMgr::AddMethod(d, MakeMethod("SetNormalizedTime", +[](S& s, float t) { s.SetNormalizedTime(t); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "Play", +[](S& s) { s.Play(); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "Play", +[](S& s, float seconds) { s.Play(seconds); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "Pause", +[](S& s) { s.Pause(); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetNormalizedTime", +[](S& s) { return s.GetNormalizedTime(); }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "SetNormalizedTime", +[](S& s, float t) { s.SetNormalizedTime(t); }));
 }
 
 CEntityScene::~CEntityScene() { delete m_propertyController; }
@@ -121,8 +126,10 @@ CEntity* CEntityScene::FindByIdPath(const char* path) {
     if (end == cursor || id < 0 || id > 0xffff) return nullptr;  // not a decimal id
     current = id == 0 ? current->m_parent : current->GetEntityById(static_cast<int>(id));
     cursor = end;
-    if (*cursor == '.') ++cursor;
-    else if (*cursor) return nullptr;
+    if (*cursor == '.')
+      ++cursor;
+    else if (*cursor)
+      return nullptr;
   }
   return current;
 }

@@ -2,5 +2,6 @@
 
 #include "core/reflection/ClassOrder.h"
 
-// The reflected classes of the stage (scenes with their timelines, cameras, parallax and the UI-variable driver), parents first, for RegisterClassesInOrder.
+// The reflected classes of the stage (scenes with their timelines, cameras, parallax and the UI-variable driver),
+// parents first, for RegisterClassesInOrder.
 ClassProviderList StageClassProviders();

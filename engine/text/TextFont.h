@@ -13,10 +13,10 @@ struct TextFont {
   const BitmapFontTables* tables = nullptr;
   const char* name = "";
   int32_t additionalSpacing = 0;
-  float scale = 1.0f;          // world units per font pixel
-  float u0 = 0.0f;             // the page region's top-left corner in texture coordinates
+  float scale = 1.0f;  // world units per font pixel
+  float u0 = 0.0f;     // the page region's top-left corner in texture coordinates
   float v0 = 0.0f;
-  float textureWidth = 0.0f;   // atlas size, pixels
+  float textureWidth = 0.0f;  // atlas size, pixels
   float textureHeight = 0.0f;
   uint32_t texture = 0;        // GL name of the atlas page
   uint32_t secondTexture = 0;  // GL name of the alpha page, 0 if none

@@ -36,8 +36,7 @@ int32_t AdvanceAt(const TextFont& font, const char* text, uint32_t i, uint32_t e
   const FontGlyph& glyph = font.tables->glyphs[c];
   if (glyph.advance == 0) return 0;
   int32_t advance = glyph.advance;
-  if (i + 1 < end)
-    advance += Kerning(*font.tables, c, static_cast<uint8_t>(text[i + 1])) + font.additionalSpacing;
+  if (i + 1 < end) advance += Kerning(*font.tables, c, static_cast<uint8_t>(text[i + 1])) + font.additionalSpacing;
   return advance;
 }
 
@@ -158,7 +157,7 @@ uint32_t Layout(const TextFont& font, const char* text, const Options& options, 
   const float height = static_cast<float>(TextHeight(font, text));
   float y = box ? 0.0f : std::trunc(height * static_cast<float>(options.vadjust + 1) * -0.5f);
   // With a box the lines start from its left edge, centre or right edge.
-  const float boxShift = !box                     ? 0.0f
+  const float boxShift = !box                    ? 0.0f
                          : options.hadjust == -1 ? -boxPixels * 0.5f
                          : options.hadjust == 0  ? 0.0f
                                                  : boxPixels * 0.5f;

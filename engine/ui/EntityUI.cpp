@@ -2,10 +2,10 @@
 
 #include "core/reflection/ClassDescriptor.h"
 #include "core/reflection/Properties.h"
-#include "engine/ui/EntityUIAction.h"
-#include "engine/events/InputEvents.h"
 #include "engine/events/EventEnable.h"
+#include "engine/events/InputEvents.h"
 #include "engine/shapes/EntityShapes.h"
+#include "engine/ui/EntityUIAction.h"
 
 VG_DEFINE_REFLECTED_CLASS(CEntityUI, &CEntityUI::Declare)
 

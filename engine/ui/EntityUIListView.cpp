@@ -104,8 +104,10 @@ void CEntityUIListView::ReleasePressedChild(bool ended, float x, float y) {
   held = false;
   if (!child) return;
   child->OnTouchExit();
-  if (ended) child->OnTouchEnded(x, y);
-  else child->OnTouchCancelled();
+  if (ended)
+    child->OnTouchEnded(x, y);
+  else
+    child->OnTouchCancelled();
 }
 
 void CEntityUIListView::OnTouchEnded(float x, float y) { ReleasePressedChild(true, x, y); }
@@ -123,8 +125,10 @@ void CEntityUIListView::Update(float dt) {
     const float decay = kVelocityDecay * dt;
     velocity = velocity > 0.0f ? std::max(0.0f, velocity - decay) : std::min(0.0f, velocity + decay);
     const float step = velocity * dt;
-    if (m_axis == kVertical) ScrollBy(0.0f, step);
-    else ScrollBy(step, 0.0f);
+    if (m_axis == kVertical)
+      ScrollBy(0.0f, step);
+    else
+      ScrollBy(step, 0.0f);
   }
   if (m_layoutChildren) LayoutItems();
   // Re-clamped before the visibility test, so that it sees where the container
@@ -168,8 +172,8 @@ void CEntityUIListView::UpdateItemVisibility() {
     if (!item || !ItemSize(child, size)) continue;
     const Vector2 centre = base + item->GetPosition();
     const Vector2 half = size / 2.0f;
-    const bool outside = centre.x + half.x < -a || centre.x - half.x > a || centre.y + half.y < -b ||
-                         centre.y - half.y > b;
+    const bool outside =
+        centre.x + half.x < -a || centre.x - half.x > a || centre.y + half.y < -b || centre.y - half.y > b;
     item->m_visible = !outside;
   }
 }

@@ -48,7 +48,8 @@ void PointerRouter::SortByLayer() {
   };
   GrowableArray<Layered> layered;
   for (CEntityUI* ui : entities) layered.Append({ui->GetLayer(), ui});
-  std::stable_sort(layered.begin(), layered.end(), [](const Layered& a, const Layered& b) { return a.layer < b.layer; });
+  std::stable_sort(layered.begin(), layered.end(),
+                   [](const Layered& a, const Layered& b) { return a.layer < b.layer; });
   for (uint32_t i = 0; i < layered.Count(); ++i) entities[i] = layered[i].entity;
 }
 

@@ -18,7 +18,7 @@ class CEntityPointAttractor : public CEntityPointBase {
   float m_radius = 32.0f;  // world units
   float m_force = 1.0f;
   float m_damping = 0.98f;
-  int32_t m_type = 0;      // 0 radial, otherwise out of the plane
+  int32_t m_type = 0;  // 0 radial, otherwise out of the plane
   float m_exponent = 0.0f;
   bool m_inverse = false;
 

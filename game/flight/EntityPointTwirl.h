@@ -14,7 +14,7 @@ class CEntityPointTwirl : public CEntityPointBase {
 
   float m_radius = 128.0f;  // world units
   float m_force = 10.0f;
-  float m_blend = 0.95f;    // 1: fully tangential, 0: no effect
+  float m_blend = 0.95f;  // 1: fully tangential, 0: no effect
 
  private:
   static void Declare(ClassDescriptor& descriptor);

@@ -10,8 +10,8 @@ class CEntityZoneDrag : public CEntityZoneSwitchable {
  public:
   void AffectCraft(CraftBody& body, float dt) override;
 
-  float m_drag = 50.0f;                // per second
-  float m_velocityThreshold = 16.0f;   // world units / s
+  float m_drag = 50.0f;               // per second
+  float m_velocityThreshold = 16.0f;  // world units / s
 
  private:
   static void Declare(ClassDescriptor& descriptor);

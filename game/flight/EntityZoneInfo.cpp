@@ -36,7 +36,8 @@ void CEntityZoneInfo::AffectCraft(CraftBody& body, float dt) {
     OnExit();
     SetChildAnimTarget(0);
   }
-  if (m_sceneAttached == kAttachedAlways || (m_sceneAttached == kAttachedInside && craftInside)) AttachChildAt(x.x, x.y);
+  if (m_sceneAttached == kAttachedAlways || (m_sceneAttached == kAttachedInside && craftInside))
+    AttachChildAt(x.x, x.y);
 }
 
 void CEntityZoneInfo::OnEnter() { SendCommand(m_enterCommand); }

@@ -6,9 +6,7 @@
 
 VG_DEFINE_REFLECTED_CLASS(CEntityZoneWind, &CEntityZoneWind::Declare)
 
-void CEntityZoneWind::Declare(ClassDescriptor& d) {
-  VG_PROPERTY(d, PropertyFloat, CEntityZoneWind, m_wind, "Wind");
-}
+void CEntityZoneWind::Declare(ClassDescriptor& d) { VG_PROPERTY(d, PropertyFloat, CEntityZoneWind, m_wind, "Wind"); }
 
 void CEntityZoneWind::AffectCraft(CraftBody& body, float) {
   if (!PointInShape(body.GetPosition())) return;

@@ -73,7 +73,8 @@ void MainMenuState::OnEnter() {
   CollectByClass(&root, CEntityButton::StaticClass(), buttons);
   for (uint32_t i = 0; i < buttons.Count(); ++i) {
     auto* button = ObjectCast<CEntityButton>(buttons[i]);
-    if (button && button->m_name.Get()[0] && strcmp(button->m_tapCommand.Get(), "info") == 0) infoButtons.Append(button);
+    if (button && button->m_name.Get()[0] && strcmp(button->m_tapCommand.Get(), "info") == 0)
+      infoButtons.Append(button);
   }
   SelectWorld(world, false);
   SetFlag("menu/main/info", true);
@@ -202,16 +203,22 @@ void MainMenuState::PushScreen(const char* name) {
 }
 
 void MainMenuState::RunCommand(const char* command, CEntity* source) {
-  if (strcmp(command, "prev") == 0) SelectWorld(world - 1, true);
-  else if (strcmp(command, "next") == 0) SelectWorld(world + 1, true);
-  else if (strcmp(command, "play") == 0) Play();
-  else if (strcmp(command, "stats") == 0) OpenStatistics();
-  else if (strcmp(command, "options") == 0 || strcmp(command, "name") == 0) PushScreen(command);
+  if (strcmp(command, "prev") == 0)
+    SelectWorld(world - 1, true);
+  else if (strcmp(command, "next") == 0)
+    SelectWorld(world + 1, true);
+  else if (strcmp(command, "play") == 0)
+    Play();
+  else if (strcmp(command, "stats") == 0)
+    OpenStatistics();
+  else if (strcmp(command, "options") == 0 || strcmp(command, "name") == 0)
+    PushScreen(command);
   else if (strcmp(command, "info") == 0) {
     // The info screen shows the panel the pressed button names.
     UiVariables().SetStringAt("menu/info/panel", source ? source->m_name.Get() : "");
     PushScreen("info");
-  } else if (strcmp(command, "exit") == 0) services.game.quit = true;
+  } else if (strcmp(command, "exit") == 0)
+    services.game.quit = true;
 }
 
 int MainMenuState::OnEvent(CEntity* source, CEvent* event) {
@@ -226,9 +233,7 @@ int MainMenuState::OnEvent(CEntity* source, CEvent* event) {
   return SceneState::OnEvent(source, event);
 }
 
-bool MainMenuState::OnTop() const {
-  return services.game.TopState() == this && !services.game.TransitionRunning();
-}
+bool MainMenuState::OnTop() const { return services.game.TopState() == this && !services.game.TransitionRunning(); }
 
 void MainMenuState::Update() {
   SetFlag("menu/main/focus", services.game.TopState() == this);
@@ -259,17 +264,20 @@ void MainMenuState::HandlePad() {
   if (!pad.connected || !padLatch.Open(pad) || now < services.activityStamp + kPadRepeatMs) return;
   const bool open = IsStationOpen(world);
   bool handled = true;
-  if (pad.padLeft || pad.leftShoulder) SelectWorld(world - 1, true);
+  if (pad.padLeft || pad.leftShoulder)
+    SelectWorld(world - 1, true);
   else if (pad.padRight || pad.rightShoulder) {
     if (world == 0 || open) SelectWorld(world + 1, true);
-  } else if (pad.start || pad.releasedA) Play();
+  } else if (pad.start || pad.releasedA)
+    Play();
   else if (pad.releasedB) {
     if (world > 1 && !open) SelectWorld(world - 1, true);
   } else if (pad.back) {
     if (open) PushScreen("options");
   } else if (pad.releasedY) {
     if (open) PushScreen("name");
-  } else handled = false;
+  } else
+    handled = false;
   if (handled) services.activityStamp = now;
 }
 
@@ -277,15 +285,20 @@ void MainMenuState::HandlePad() {
 void MainMenuState::OnKeyDown(int keyCode) {
   if (!OnTop()) return;
   const bool open = IsStationOpen(world);
-  if (keyCode == kKeyLeft) SelectWorld(world - 1, true);
+  if (keyCode == kKeyLeft)
+    SelectWorld(world - 1, true);
   else if (keyCode == kKeyRight) {
     if (world == 0 || open) SelectWorld(world + 1, true);
-  } else if (keyCode == kKeyEnter) Play();
-  else return;
+  } else if (keyCode == kKeyEnter)
+    Play();
+  else
+    return;
   services.activityStamp = services.nowMs();
 }
 
 void MainMenuState::OnSwipe(SwipeRecognizer::Direction direction) {
-  if (direction == SwipeRecognizer::kRight) SelectWorld(world + 1, true);
-  else if (direction == SwipeRecognizer::kLeft) SelectWorld(world - 1, true);
+  if (direction == SwipeRecognizer::kRight)
+    SelectWorld(world + 1, true);
+  else if (direction == SwipeRecognizer::kLeft)
+    SelectWorld(world - 1, true);
 }

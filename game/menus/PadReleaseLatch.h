@@ -15,6 +15,5 @@ class PadReleaseLatch {
   static bool AnyHeld(const GamepadState& pad);
 
  private:
-
   bool armed = false;
 };

@@ -105,8 +105,10 @@ void PopupState::OnButton(CEntity* /*source*/, const char* command) {
 
 int PopupState::OnEvent(CEntity* source, CEvent* event) {
   if (const auto* script = ObjectCast<CEventScript>(event)) {
-    if (strcmp(script->m_script.Get(), "close") == 0) Close();
-    else OnButton(source, script->m_script.Get());
+    if (strcmp(script->m_script.Get(), "close") == 0)
+      Close();
+    else
+      OnButton(source, script->m_script.Get());
     return 0;
   }
   if (ObjectCast<CEventAnimEnd>(event) && instance && source == instance) {
@@ -125,12 +127,11 @@ void PopupState::OnKeyDown(int keyCode) {
   }
 }
 
-bool PopupState::OnTop() const {
-  return services.game.TopState() == this && !services.game.TransitionRunning();
-}
+bool PopupState::OnTop() const { return services.game.TopState() == this && !services.game.TransitionRunning(); }
 
 bool PopupState::PadReady() {
-  return services.gamepad.connected && padLatch.Open(services.gamepad) && services.nowMs() >= services.activityStamp + MainMenuState::kPadRepeatMs;
+  return services.gamepad.connected && padLatch.Open(services.gamepad) &&
+         services.nowMs() >= services.activityStamp + MainMenuState::kPadRepeatMs;
 }
 
 void PopupState::MarkInputHandled() { services.activityStamp = services.nowMs(); }

@@ -37,8 +37,8 @@ bool IsValidBoardUid(const char* text) {
   if (length == 0 || length > 64) return false;
   for (size_t i = 0; i < length; ++i) {
     const char c = text[i];
-    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                         c == '-';
+    const bool allowed =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!allowed) return false;
   }
   return true;

@@ -9,11 +9,11 @@ class CKeyValues;
 // One score row of a leaderboard, read from a cached board.
 struct ScoreBoardRow {
   int rank = 0;
-  int time = 0;        // milliseconds
-  uint32_t ts = 0;     // the run's upload time; 0: no replay to watch
+  int time = 0;     // milliseconds
+  uint32_t ts = 0;  // the run's upload time; 0: no replay to watch
   std::string uid;
-  std::string name;    // as the row shows it (the player's own row: the current name)
-  bool own = false;    // the player's own row, tinted red
+  std::string name;  // as the row shows it (the player's own row: the current name)
+  bool own = false;  // the player's own row, tinted red
 };
 
 // Reads the "scores" list of a board (an object or an array of entries) with

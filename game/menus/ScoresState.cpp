@@ -89,7 +89,8 @@ void ScoresState::OnEnter() {
   for (int i = 0; i < 3; ++i) tabs[i] = content ? FindByPath(content, tabPaths[i]) : nullptr;
   AnimateMenuScene(content, "*/summary", mode == kStatistics ? 1 : 0, false);
   SetWorld(world);
-  if (mode == kLevelSelection) BuildLevelList();
+  if (mode == kLevelSelection)
+    BuildLevelList();
   else {
     BuildWorldList();
     SelectItem(100);
@@ -202,8 +203,10 @@ void ScoresState::RefreshTimes() {
       }
       complete = counted == LevelsInWorld(w);
     }
-    if (complete) SetMenuText(item, "time", "+%s", TimeText(time).c_str());
-    else SetMenuText(item, "time", "%s", "");
+    if (complete)
+      SetMenuText(item, "time", "+%s", TimeText(time).c_str());
+    else
+      SetMenuText(item, "time", "%s", "");
     totalTime += time;
     ++items;
     completed += complete ? 1 : 0;
@@ -212,21 +215,26 @@ void ScoresState::RefreshTimes() {
   if (!total) return;
   SetItemId(total, mode == kStatistics ? 0 : world * 100);
   AnimateMenuScene(total, "*/selected", total->m_id == selection ? 1 : 0, true);
-  if (completed != items) SetMenuText(total, "time", "%d / %d", completed, items);
-  else SetMenuText(total, "time", "%s", TimeText(static_cast<int>(totalTime)).c_str());
+  if (completed != items)
+    SetMenuText(total, "time", "%d / %d", completed, items);
+  else
+    SetMenuText(total, "time", "%s", TimeText(static_cast<int>(totalTime)).c_str());
 }
 
 void ScoresState::ShowTab(bool animate) {
   if (selection % 100 != 0)
     SetMenuText(Content(), "*/title", "LEADERBOARDS (LEVEL: %d.%d)", selection / 100, selection % 100);
-  else SetMenuText(Content(), "*/title", "%s", "LEADERBOARDS");
+  else
+    SetMenuText(Content(), "*/title", "%s", "LEADERBOARDS");
   for (int i = 0; i < 3; ++i) {
     AnimateMenuScene(tabs[i], "button", i == tab ? 1 : 0, animate);
     AnimateMenuScene(tabs[i], "scene", i == tab ? 1 : 0, animate);
   }
   displayedTimestamp = kRebuildBoard;
-  if (tab == kStatisticsTab) ShowStatistics();
-  else RefreshBoard();
+  if (tab == kStatisticsTab)
+    ShowStatistics();
+  else
+    RefreshBoard();
 }
 
 void ScoresState::ShowStatistics() {
@@ -241,9 +249,7 @@ CEntityUIListView* ScoresState::BoardList() const {
   return FindList(current, "scene/list/list");
 }
 
-void ScoresState::ClearBoardRows() {
-  rowEntries.clear();
-}
+void ScoresState::ClearBoardRows() { rowEntries.clear(); }
 
 void ScoresState::RefreshBoard() {
   if (tab == kStatisticsTab) return;
@@ -254,7 +260,8 @@ void ScoresState::RefreshBoard() {
     const long long age = static_cast<long long>(std::time(nullptr)) - displayedTimestamp;
     SetMenuText(current, "scene/progress/update/timestamp", "Updated\n%s\nago",
                 FormatDuration(static_cast<int>(age > 0 ? age : 0)).c_str());
-  } else SetMenuText(current, "scene/progress/update/timestamp", "%s", "");
+  } else
+    SetMenuText(current, "scene/progress/update/timestamp", "%s", "");
   const bool pending = services.boardRequestPending && services.boardRequestPending();
   AnimateMenuScene(current, "scene/progress", pending ? 1 : 0, true);
   const CKeyValues* board = services.board ? services.board(selection, tab == kFriendsTab, false) : nullptr;
@@ -299,8 +306,10 @@ void ScoresState::AddScoreRow(CEntityUIListView& list, int index, int rank, CKey
   CEntity* row = AddBoardRow(list, kEntryTemplate, index);
   if (!row) return;
   row->m_name.Set(uid ? uid : "");
-  if (rank != 0) SetMenuText(row, "panel/rank", "%d", rank);
-  else SetMenuText(row, "panel/rank", "%s", "");
+  if (rank != 0)
+    SetMenuText(row, "panel/rank", "%d", rank);
+  else
+    SetMenuText(row, "panel/rank", "%s", "");
   SetColor(row, "panel/panel", red, green, blue);
   SetMenuVisible(row, "panel/replay", ts != 0);
   EnableButton(row, "panel/replay/replay", ts != 0);
@@ -365,8 +374,10 @@ void ScoresState::MoveSelection(bool up) {
     if (up) level = itemCount;
   } else {
     level += up ? -1 : 1;
-    if (level <= 0) level = 1;
-    else if (level > itemCount) level = 0;
+    if (level <= 0)
+      level = 1;
+    else if (level > itemCount)
+      level = 0;
   }
   if (w * 100 + level != selection) SelectItem(w * 100 + level);
 }
@@ -375,16 +386,17 @@ void ScoresState::OnButton(CEntity* source, const char* command) {
   if (strcmp(command, "replay") == 0) {
     if (const CKeyValues* entry = RowEntry(source))
       if (services.watchReplay) services.watchReplay(entry);
-  } else if (strcmp(command, "play") == 0) PlaySelected();
+  } else if (strcmp(command, "play") == 0)
+    PlaySelected();
   else if (strcmp(command, "force_update") == 0) {
     if (tab != kStatisticsTab && services.board) services.board(selection, tab == kFriendsTab, true);
-  }
-  else if ((command[0] == '1' || command[0] == '2' || command[0] == '3') && command[1] == '\0') {
+  } else if ((command[0] == '1' || command[0] == '2' || command[0] == '3') && command[1] == '\0') {
     tab = command[0] - '1';
     ShowTab(true);
   } else if (strcmp(command, "level") == 0) {
     if (source) SelectItem(source->m_id);
-  } else if (strcmp(command, "prev") == 0 || strcmp(command, "next") == 0) ChangeWorld(strcmp(command, "prev") == 0);
+  } else if (strcmp(command, "prev") == 0 || strcmp(command, "next") == 0)
+    ChangeWorld(strcmp(command, "prev") == 0);
   else if (strcmp(command, "steamExpand") == 0 || strcmp(command, "steamCollapse") == 0) {
     expanded = strcmp(command, "steamExpand") == 0;
     displayedTimestamp = kRebuildBoard;
@@ -399,15 +411,21 @@ void ScoresState::Update() {
 void ScoresState::HandlePad() {
   const GamepadState& pad = services.gamepad;
   if (!PadReady()) return;
-  if (pad.padUp || pad.padDown) MoveSelection(pad.padUp);
+  if (pad.padUp || pad.padDown)
+    MoveSelection(pad.padUp);
   else if (pad.leftTrigger > 0.2f || pad.rightTrigger > 0.2f) {
     tab = (tab + (pad.rightTrigger > 0.2f ? 1 : -1) + 3) % 3;
     ShowTab(true);
-  } else if (pad.leftShoulder) ChangeWorld(true);
-  else if (pad.rightShoulder) ChangeWorld(false);
-  else if (pad.start || pad.releasedA) PlaySelected();
-  else if (pad.back || pad.releasedB) Close();
-  else return;
+  } else if (pad.leftShoulder)
+    ChangeWorld(true);
+  else if (pad.rightShoulder)
+    ChangeWorld(false);
+  else if (pad.start || pad.releasedA)
+    PlaySelected();
+  else if (pad.back || pad.releasedB)
+    Close();
+  else
+    return;
   MarkInputHandled();
 }
 
@@ -415,18 +433,25 @@ void ScoresState::HandlePad() {
 // Left and Right through the worlds, Enter plays, Escape closes.
 void ScoresState::OnKeyDown(int keyCode) {
   if (!OnTop()) return;
-  if (keyCode == kKeyUp || keyCode == kKeyDown) MoveSelection(keyCode == kKeyUp);
+  if (keyCode == kKeyUp || keyCode == kKeyDown)
+    MoveSelection(keyCode == kKeyUp);
   else if (keyCode == kKeyTab) {
     tab = (tab + 1) % 3;
     ShowTab(true);
-  } else if (keyCode == kKeyLeft || keyCode == kKeyRight) ChangeWorld(keyCode == kKeyLeft);
-  else if (keyCode == kKeyEnter) PlaySelected();
-  else if (keyCode == kKeyEscape) Close();
-  else return;
+  } else if (keyCode == kKeyLeft || keyCode == kKeyRight)
+    ChangeWorld(keyCode == kKeyLeft);
+  else if (keyCode == kKeyEnter)
+    PlaySelected();
+  else if (keyCode == kKeyEscape)
+    Close();
+  else
+    return;
   MarkInputHandled();
 }
 
 void ScoresState::OnSwipe(SwipeRecognizer::Direction direction) {
-  if (direction == SwipeRecognizer::kRight) ChangeWorld(false);
-  else if (direction == SwipeRecognizer::kLeft) ChangeWorld(true);
+  if (direction == SwipeRecognizer::kRight)
+    ChangeWorld(false);
+  else if (direction == SwipeRecognizer::kLeft)
+    ChangeWorld(true);
 }

@@ -58,7 +58,8 @@ std::vector<std::pair<const char*, std::string>> StatisticsTexts(const LevelStat
     return texts;
   }
   const Totals totals = SumWorlds(stats, selection / 100);
-  for (const char* name : {"best_time", "best_updated", "best_distance", "best_velocity"}) texts.emplace_back(name, "-");
+  for (const char* name : {"best_time", "best_updated", "best_distance", "best_velocity"})
+    texts.emplace_back(name, "-");
   texts.emplace_back("total_tries", Format("%d", static_cast<int>(totals.tries)));
   texts.emplace_back("total_succeeded", Format("%d", static_cast<int>(totals.succeeded)));
   texts.emplace_back("total_time", FormatDuration(static_cast<int>(totals.time / 1000)));

@@ -45,8 +45,8 @@ bool ParseKeyName(const std::string& name, int& keyCode) {
   static const struct {
     const char* name;
     int code;
-  } kKeys[] = {{"escape", kKeyEscape}, {"enter", kKeyEnter}, {"space", kKeySpace}, {"r", 'R'},
-               {"left", kKeyLeft},     {"right", kKeyRight}, {"up", kKeyUp},       {"down", kKeyDown},
+  } kKeys[] = {{"escape", kKeyEscape}, {"enter", kKeyEnter},        {"space", kKeySpace}, {"r", 'R'},
+               {"left", kKeyLeft},     {"right", kKeyRight},        {"up", kKeyUp},       {"down", kKeyDown},
                {"tab", kKeyTab},       {"backspace", kKeyBackspace}};
   for (const auto& key : kKeys)
     if (name == key.name) {
@@ -60,10 +60,18 @@ bool ParsePadButton(const std::string& name, uint16_t& bit) {
   static const struct {
     const char* name;
     uint16_t bit;
-  } kButtons[] = {{"a", kPadABit},       {"b", kPadBBit},       {"x", kPadXBit},
-                  {"y", kPadYBit},       {"start", kPadStartBit}, {"back", kPadBackBit},
-                  {"left", kPadLeftBit}, {"right", kPadRightBit}, {"up", kPadUpBit},
-                  {"down", kPadDownBit}, {"lb", kPadLeftShoulderBit}, {"rb", kPadRightShoulderBit}};
+  } kButtons[] = {{"a", kPadABit},
+                  {"b", kPadBBit},
+                  {"x", kPadXBit},
+                  {"y", kPadYBit},
+                  {"start", kPadStartBit},
+                  {"back", kPadBackBit},
+                  {"left", kPadLeftBit},
+                  {"right", kPadRightBit},
+                  {"up", kPadUpBit},
+                  {"down", kPadDownBit},
+                  {"lb", kPadLeftShoulderBit},
+                  {"rb", kPadRightShoulderBit}};
   for (const auto& button : kButtons)
     if (name == button.name) {
       bit = button.bit;
@@ -103,7 +111,8 @@ bool ParseEvent(const std::vector<std::string>& words, InputScriptEvent& event, 
     }
     if (count == 5 && words[2] == "button") {
       if (!ParsePadButton(words[3], event.padButton))
-        return Refuse(error, "unknown pad button '" + words[3] + "' (a, b, x, y, start, back, left, right, up, down, lb, rb)");
+        return Refuse(error,
+                      "unknown pad button '" + words[3] + "' (a, b, x, y, start, back, left, right, up, down, lb, rb)");
       if (words[4] != "down" && words[4] != "up") return Refuse(error, "pad button action must be down or up");
       event.kind = words[4] == "down" ? InputScriptEvent::kPadButtonDown : InputScriptEvent::kPadButtonUp;
       return true;
@@ -120,7 +129,8 @@ bool ParseEvent(const std::vector<std::string>& words, InputScriptEvent& event, 
   if (device == "key") {
     if (count != 4) return Refuse(error, "'key' needs a name and down or up");
     if (!ParseKeyName(words[2], event.keyCode))
-      return Refuse(error, "unknown key '" + words[2] + "' (escape, enter, space, r, left, right, up, down, tab, backspace)");
+      return Refuse(error,
+                    "unknown key '" + words[2] + "' (escape, enter, space, r, left, right, up, down, tab, backspace)");
     if (words[3] != "down" && words[3] != "up") return Refuse(error, "key action must be down or up");
     event.kind = words[3] == "down" ? InputScriptEvent::kKeyDown : InputScriptEvent::kKeyUp;
     return true;

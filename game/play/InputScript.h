@@ -33,8 +33,8 @@ struct InputScriptEvent {
   Kind kind = kPointerDown;
   float x = 0.0f;
   float y = 0.0f;
-  int stick = 1;    // kPadStick: 1 left, 2 right
-  int keyCode = 0;  // kKeyDown, kKeyUp: the engine's key code
+  int stick = 1;           // kPadStick: 1 left, 2 right
+  int keyCode = 0;         // kKeyDown, kKeyUp: the engine's key code
   uint16_t padButton = 0;  // kPadButtonDown, kPadButtonUp: the button's GamepadButtonBit
   std::string text;        // kShot: the picture's file name
 };

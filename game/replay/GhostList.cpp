@@ -26,8 +26,10 @@ float GhostList::AlphaAt(float distanceToCraft) {
 void GhostList::Append(const RunRecording& run) { ghosts.Append(Ghost{run, nullptr}); }
 
 void GhostList::SetBest(const RunRecording& run) {
-  if (ghosts.Empty()) ghosts.Append(Ghost{run, nullptr});
-  else ghosts[0].run = run;
+  if (ghosts.Empty())
+    ghosts.Append(Ghost{run, nullptr});
+  else
+    ghosts[0].run = run;
   ghosts[0].run.SetLabel(kBestLabel);
 }
 
@@ -49,7 +51,8 @@ void GhostList::InstanceAll(SceneTemplateSource& templates, CEntity* main) {
   for (Ghost& ghost : ghosts) {
     ghost.entity = main ? templates.Instantiate(kGhostTemplate) : nullptr;
     if (!ghost.entity) {
-      if (!missingLogged) Log(kLogGame, kLogError, "Ghosts: '%s' does not instance; ghosts are not shown\n", kGhostTemplate);
+      if (!missingLogged)
+        Log(kLogGame, kLogError, "Ghosts: '%s' does not instance; ghosts are not shown\n", kGhostTemplate);
       missingLogged = true;
       continue;
     }

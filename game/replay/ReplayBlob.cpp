@@ -175,12 +175,9 @@ bool DecodeReplay(const uint8_t* data, size_t size, RunRecording& recording) {
   std::vector<uint8_t> payload;
   const size_t cap = PayloadCap(header.durationMs);
   switch (Inflate(data + ReplayBlob::kHeaderSize, size - ReplayBlob::kHeaderSize, cap, payload)) {
-    case InflateResult::kOk:
-      break;
-    case InflateResult::kTooLarge:
-      return Reject(size, "payload larger than its duration allows");
-    case InflateResult::kBroken:
-      return Reject(size, "payload is no complete zlib stream");
+    case InflateResult::kOk: break;
+    case InflateResult::kTooLarge: return Reject(size, "payload larger than its duration allows");
+    case InflateResult::kBroken: return Reject(size, "payload is no complete zlib stream");
   }
   if (payload.empty() || payload.size() % ReplayBlob::kSampleSize != 0)
     return Reject(size, "payload is no whole number of samples");

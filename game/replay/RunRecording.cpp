@@ -44,9 +44,9 @@ void RunRecording::ClearSamples() {
 uint32_t RunRecording::FirstSampleAfter(double ms) const {
   if (times.Count() < 2) return 1;
   // Times increase strictly, so a bisection finds the first one after ms.
-  return static_cast<uint32_t>(std::upper_bound(times.begin() + 1, times.end(), ms,
-                                                [](double value, int32_t time) { return value < time; }) -
-                               times.begin());
+  return static_cast<uint32_t>(
+      std::upper_bound(times.begin() + 1, times.end(), ms, [](double value, int32_t time) { return value < time; }) -
+      times.begin());
 }
 
 Vector2 RunRecording::PositionAt(double t) const {

@@ -70,7 +70,7 @@ class RunRecording {
   // The index of the first sample after ms, from 1 on; SampleCount() when none.
   uint32_t FirstSampleAfter(double ms) const;
 
-  GrowableArray<int32_t> times;           // milliseconds since the run started
-  GrowableArray<ReplayPoint> positions;   // one per time
-  std::string label;                      // empty: none
+  GrowableArray<int32_t> times;          // milliseconds since the run started
+  GrowableArray<ReplayPoint> positions;  // one per time
+  std::string label;                     // empty: none
 };

@@ -10,7 +10,10 @@
 
 EndScreenState::EndScreenState(ScreenContext& context, GameplayState& level, const char* screenName,
                                const char* templateName, bool allowNext)
-    : PopupState(context.menu, screenName, nullptr, templateName), allowNext(allowNext), context(context), level(level) {}
+    : PopupState(context.menu, screenName, nullptr, templateName),
+      allowNext(allowNext),
+      context(context),
+      level(level) {}
 
 void EndScreenState::OnEnter() {
   PopupState::OnEnter();
@@ -40,9 +43,12 @@ void EndScreenState::HandlePad() {
   if (!PadReady() || chosen) return;
   const GamepadState& pad = services.gamepad;
   const char* choice = nullptr;
-  if (pad.releasedA && allowNext) choice = "next";
-  else if (pad.releasedB && allowMenu) choice = "menu";
-  else if (pad.releasedY && allowRestart) choice = "restart";
+  if (pad.releasedA && allowNext)
+    choice = "next";
+  else if (pad.releasedB && allowMenu)
+    choice = "menu";
+  else if (pad.releasedY && allowRestart)
+    choice = "restart";
   if (!choice) return;
   Choose(choice);
   MarkInputHandled();
@@ -50,7 +56,10 @@ void EndScreenState::HandlePad() {
 
 void EndScreenState::OnKeyDown(int keyCode) {
   if (!OnTop() || chosen) return;
-  if (keyCode == kKeyEnter || keyCode == kKeySpace) Choose(allowNext ? "next" : "restart");
-  else if ((keyCode == kKeyEscape || keyCode == kKeyBackspace) && allowMenu) Choose("menu");
-  else if (keyCode == 'R' && allowRestart) Choose("restart");
+  if (keyCode == kKeyEnter || keyCode == kKeySpace)
+    Choose(allowNext ? "next" : "restart");
+  else if ((keyCode == kKeyEscape || keyCode == kKeyBackspace) && allowMenu)
+    Choose("menu");
+  else if (keyCode == 'R' && allowRestart)
+    Choose("restart");
 }

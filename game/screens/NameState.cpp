@@ -54,8 +54,10 @@ void NameState::OnKeyUp(int code) {
 
 void NameState::OnKeyDown(int keyCode) {
   if (!OnTop() || left) return;
-  if (keyCode == kKeyEnter) SaveAndClose();
-  else if (keyCode == kKeyEscape) Close();
+  if (keyCode == kKeyEnter)
+    SaveAndClose();
+  else if (keyCode == kKeyEscape)
+    Close();
 }
 
 void NameState::Update() {
@@ -78,15 +80,20 @@ void NameState::ShowName() const {
 }
 
 void NameState::OnButton(CEntity* source, const char* command) {
-  if (strcmp(command, "ok") == 0) SaveAndClose();
-  else if (strcmp(command, "cancel") == 0) Close();
-  else if (strcmp(command, "name") != 0) PopupState::OnButton(source, command);
+  if (strcmp(command, "ok") == 0)
+    SaveAndClose();
+  else if (strcmp(command, "cancel") == 0)
+    Close();
+  else if (strcmp(command, "name") != 0)
+    PopupState::OnButton(source, command);
 }
 
 void NameState::HandlePad() {
   if (!services.gamepad.connected || left) return;
-  if (services.gamepad.releasedA) SaveAndClose();
-  else if (services.gamepad.releasedB) Close();
+  if (services.gamepad.releasedA)
+    SaveAndClose();
+  else if (services.gamepad.releasedB)
+    Close();
 }
 
 void NameState::Close() {

@@ -23,9 +23,7 @@ namespace {
 constexpr const char* kToggles[] = {"music", "sounds", "notifications", "grid", "ghosts", "best"};
 constexpr size_t kFeedbackUrlCapacity = 16384;
 
-bool PlainAddressCharacter(char c) {
-  return isalnum(static_cast<unsigned char>(c)) || strchr(".@_+-", c) != nullptr;
-}
+bool PlainAddressCharacter(char c) { return isalnum(static_cast<unsigned char>(c)) || strchr(".@_+-", c) != nullptr; }
 
 // Mail programs read "+" in a mailto link as itself, not as a blank: blanks
 // become "%20" (the form encoding writes a real "+" as "%2b").
@@ -108,8 +106,8 @@ std::string OptionsState::BuildFeedbackUrl(const char* address, const char* user
     if (!PlainAddressCharacter(*c)) return "";
   char body[256];
   snprintf(body, sizeof(body), "User ID: %s", userId ? userId : "");
-  std::string url = std::string("mailto:") + address + "?subject=" + MailtoEncode(kFeedbackSubject) +
-                    "&body=" + MailtoEncode(body);
+  std::string url =
+      std::string("mailto:") + address + "?subject=" + MailtoEncode(kFeedbackSubject) + "&body=" + MailtoEncode(body);
   return url.size() < kFeedbackUrlCapacity ? url : "";
 }
 
@@ -148,6 +146,4 @@ void OptionsState::DisarmClear() {
   ShowClearLabel("#options_clear#");
 }
 
-void OptionsState::ShowClearLabel(const char* key) const {
-  SetMenuText(Content(), "*/clear/*/label", "%s", key);
-}
+void OptionsState::ShowClearLabel(const char* key) const { SetMenuText(Content(), "*/clear/*/label", "%s", key); }

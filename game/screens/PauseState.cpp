@@ -25,9 +25,12 @@ void PauseState::HandlePad() {
   if (!PadReady() || Chosen()) return;
   const GamepadState& pad = services.gamepad;
   const char* choice = nullptr;
-  if (pad.releasedA || pad.start) choice = "resume";
-  else if (pad.releasedB) choice = "menu";
-  else if (pad.releasedY) choice = "restart";
+  if (pad.releasedA || pad.start)
+    choice = "resume";
+  else if (pad.releasedB)
+    choice = "menu";
+  else if (pad.releasedY)
+    choice = "restart";
   if (!choice) return;
   MarkInputHandled();
   Choose(choice);
@@ -35,7 +38,10 @@ void PauseState::HandlePad() {
 
 void PauseState::OnKeyDown(int keyCode) {
   if (!OnTop() || Chosen()) return;
-  if (keyCode == kKeyEscape || keyCode == kKeyEnter || keyCode == kKeySpace) Choose("resume");
-  else if (keyCode == 'R') Choose("restart");
-  else if (keyCode == 'M' || keyCode == kKeyBackspace) Choose("menu");
+  if (keyCode == kKeyEscape || keyCode == kKeyEnter || keyCode == kKeySpace)
+    Choose("resume");
+  else if (keyCode == 'R')
+    Choose("restart");
+  else if (keyCode == 'M' || keyCode == kKeyBackspace)
+    Choose("menu");
 }

@@ -12,8 +12,8 @@
 #include "engine/text/EntityText.h"
 #include "game/menus/MenuEntities.h"
 #include "game/play/GameplayState.h"
-#include "game/screens/NameState.h"
 #include "game/play/LevelStats.h"
+#include "game/screens/NameState.h"
 #include "online/KeyValueStore.h"
 #include "online/ServerClient.h"
 
@@ -70,7 +70,8 @@ const CKeyValues* SucceededState::FriendsBoard() const {
 
 void SucceededState::SetInfoText(const char* path, const std::string& text) const {
   CEntity* info = Content() ? FindByPath(Content(), "*/earth/info") : nullptr;
-  if (auto* entity = ObjectCast<CEntityText>(info ? FindByPath(info, path) : nullptr)) entity->m_string.Set(text.c_str());
+  if (auto* entity = ObjectCast<CEntityText>(info ? FindByPath(info, path) : nullptr))
+    entity->m_string.Set(text.c_str());
 }
 
 void SucceededState::FillStatistics() {

@@ -77,8 +77,8 @@ TEST(CommandLineTest, CandidateListStartsWithTheConfiguredSize) {
 }
 
 TEST(ProgramOptionsTest, OwnOptionsAndRefusals) {
-  const char* good[] = {"voidglide", "--user-dir", "/tmp/u", "--frames", "3", "--fixed-dt", "0.02",
-                        "--screenshot", "a.png", "--windowed"};
+  const char* good[] = {"voidglide",  "--user-dir", "/tmp/u",       "--frames", "3",
+                        "--fixed-dt", "0.02",       "--screenshot", "a.png",    "--windowed"};
   const ProgramOptions options = ParseProgramOptions(10, good);
   EXPECT_TRUE(options.error.empty()) << options.error;
   EXPECT_EQ(options.userDir, "/tmp/u/");
@@ -88,7 +88,7 @@ TEST(ProgramOptionsTest, OwnOptionsAndRefusals) {
   EXPECT_EQ(options.gameCommandLine, "--user-dir /tmp/u --frames 3 --fixed-dt 0.02 --screenshot a.png --windowed");
 
   const std::vector<std::vector<const char*>> bad = {
-      {"voidglide", "--frames"},        {"voidglide", "--frames", "-1"}, {"voidglide", "--frames", "3x"},
+      {"voidglide", "--frames"},        {"voidglide", "--frames", "-1"},    {"voidglide", "--frames", "3x"},
       {"voidglide", "--fixed-dt", "0"}, {"voidglide", "--fixed-dt", "nan"}, {"voidglide", "--user-dir"},
   };
   for (const auto& arguments : bad) {

@@ -15,13 +15,12 @@ struct LimitCase {
 };
 
 const LimitCase kLimitCases[] = {
-    {-1, false, false, 144, 144},  // vsync refused: sleep to the display
-    {-1, false, false, 0, 60},     // rate unknown
-    {-1, false, true, 60, 0},      // the swap already waits
-    {-1, true, false, 60, 0},      // counted and headless runs go as fast as they can
-    {30, true, false, 60, 30},     // an explicit cap holds everywhere
-    {30, false, true, 60, 30},
-    {0, false, false, 60, 0},      // explicitly uncapped
+    {-1, false, false, 144, 144},                            // vsync refused: sleep to the display
+    {-1, false, false, 0, 60},                               // rate unknown
+    {-1, false, true, 60, 0},                                // the swap already waits
+    {-1, true, false, 60, 0},                                // counted and headless runs go as fast as they can
+    {30, true, false, 60, 30},                               // an explicit cap holds everywhere
+    {30, false, true, 60, 30},    {0, false, false, 60, 0},  // explicitly uncapped
 };
 
 // A clock that only moves when the pacer sleeps or the test works.
@@ -29,10 +28,11 @@ struct FakeTime {
   double now = 100.0;
   std::vector<double> sleeps;
   FramePacer Pacer() {
-    return FramePacer([this] { return now; }, [this](double seconds) {
-      sleeps.push_back(seconds);
-      now += seconds;
-    });
+    return FramePacer([this] { return now; },
+                      [this](double seconds) {
+                        sleeps.push_back(seconds);
+                        now += seconds;
+                      });
   }
 };
 

@@ -200,8 +200,7 @@ TEST_F(GameTest, OpaqueTopHidesTheStatesBelow) {
   second.PushState(upper);
   second.Update();
   second.Render(nullptr, 0, 800, 600);
-  EXPECT_EQ(calls,
-            (std::vector<std::string>{"pause:Update", "menu:Update", "pause:SetupView", "pause:Render"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause:Update", "menu:Update", "pause:SetupView", "pause:Render"}));
 }
 
 TEST_F(GameTest, TranslucentTopLetsTheNextStateDraw) {
@@ -238,9 +237,9 @@ TEST_F(GameTest, PushWithoutFadesCompletesInOneFrame) {
   game.Update();
   EXPECT_EQ(game.TopState(), menu);
   EXPECT_NE(game.FindState("options"), nullptr);  // popped, still registered
-  const std::vector<std::string> popped = {"options:OnPointerCancel", "options:OnLeaveStarted", "options:OnLeave",
-                                           "options:Unload",          "menu:OnResume",          "menu:OnResumed",
-                                           "menu:Update"};
+  const std::vector<std::string> popped = {
+      "options:OnPointerCancel", "options:OnLeaveStarted", "options:OnLeave", "options:Unload",
+      "menu:OnResume",           "menu:OnResumed",         "menu:Update"};
   EXPECT_EQ(calls, popped);
 }
 

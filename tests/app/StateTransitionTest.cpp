@@ -178,8 +178,8 @@ TEST_F(StateTransitionTest, FadedSwitchLoadsOnTheWorker) {
   EXPECT_EQ(game.TopState(), level);
   EXPECT_EQ(game.StateCount(), 1u);
   EXPECT_EQ(game.InputLocks(), 0);
-  const std::vector<std::string> expected = {"menu:OnLeaveStarted", "menu:OnLeave", "menu:Unload", "game:Load",
-                                             "game:OnEnter", "game:OnEntered"};
+  const std::vector<std::string> expected = {"menu:OnLeaveStarted", "menu:OnLeave", "menu:Unload",
+                                             "game:Load",           "game:OnEnter", "game:OnEntered"};
   EXPECT_EQ(calls, expected);
   const std::vector<std::string> phases = {"OnTransitionFadeOutStarted()\n", "OnTransitionFadeOutFinished()\n",
                                            "OnTransitionUpdateStatesStarted()\n", "OnTransitionFadeInStarted()\n",

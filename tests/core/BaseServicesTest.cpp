@@ -99,9 +99,11 @@ TEST(BaseServicesTest, NameCharactersKeepOnlyTheAllowedOnes) {
       {"Plain Name 42", "Plain Name 42"},
       {"!#'()+,-./:;=?@[\\]_", "!#'()+,-./:;=?@[\\]_"},
       {"<tag>&\"%*{}|~^$`", "tag"},
-      {"caf\xC3\xA9 \xC3\xBF!", "caf !"},                    // letters, but not ASCII ones
-      {"\xE2\x82\xAC\xF0\x9F\x98\x80x", "x"},             // the euro sign and an emoji go
-      {"ab\xFF\xFE" "cd", "abcd"},                            // bytes that are no UTF-8 go alone
+      {"caf\xC3\xA9 \xC3\xBF!", "caf !"},      // letters, but not ASCII ones
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80x", "x"},  // the euro sign and an emoji go
+      {"ab\xFF\xFE"
+       "cd",
+       "abcd"},  // bytes that are no UTF-8 go alone
       {"tab\there\nnew", "tabherenew"},
       {"", ""},
   };

@@ -154,7 +154,8 @@ TEST(KeyValuesTextTest, NestingBeyondLimitIsSkippedAndReadingGoesOn) {
   Tree chain = ReadText(text);
   ASSERT_NE(chain, nullptr);
   int depth = 0;
-  for (const CKeyValues* node = chain->Next(); node && node->FindChild("level"); node = node->FindChild("level")) ++depth;
+  for (const CKeyValues* node = chain->Next(); node && node->FindChild("level"); node = node->FindChild("level"))
+    ++depth;
   EXPECT_EQ(depth, CKeyValues::kMaxTextDepth - 2);
   ASSERT_NE(chain->Next()->Next(), nullptr);
   EXPECT_STREQ(chain->Next()->Next()->Key(), "last");
@@ -185,7 +186,8 @@ TEST(KeyValuesJsonTest, WriterEscapesControlBytesAndKeepsFloatsFloats) {
   root->SetFloatAt("infinite", INFINITY);
   root->SetFloatAt("nan", NAN);
   const std::string written = Compact(root.get());
-  EXPECT_EQ(written, "{\"text\":\"\\u0001\\u001f\\b\\t\\n\\f\\r\\\"\\\\\xc3\xa9\",\"whole\":3.0,\"infinite\":0,\"nan\":0}");
+  EXPECT_EQ(written,
+            "{\"text\":\"\\u0001\\u001f\\b\\t\\n\\f\\r\\\"\\\\\xc3\xa9\",\"whole\":3.0,\"infinite\":0,\"nan\":0}");
   Tree read(CKeyValues::ParseJson(written.data(), written.size()));
   ASSERT_NE(read, nullptr);
   EXPECT_STREQ(read->GetString("text"), "\x01\x1f\b\t\n\f\r\"\\\xc3\xa9");

@@ -36,7 +36,8 @@ class LogCapture {
 
 std::vector<std::string> ChildKeys(const CKeyValues* node) {
   std::vector<std::string> keys;
-  for (const CKeyValues* child = node->FirstChild(); child; child = child->Next()) keys.push_back(child->Key() ? child->Key() : "");
+  for (const CKeyValues* child = node->FirstChild(); child; child = child->Next())
+    keys.push_back(child->Key() ? child->Key() : "");
   return keys;
 }
 
@@ -182,7 +183,7 @@ TEST(KeyValuesTest, TypedReadsGiveDefaultForOtherTypes) {
     const char* text;
   };
   const Case cases[] = {
-      {"int", 42, 42.0f, false, "none"},   {"float", -1, 2.5f, false, "none"}, {"bool", -1, -1.0f, true, "none"},
+      {"int", 42, 42.0f, false, "none"},   {"float", -1, 2.5f, false, "none"},   {"bool", -1, -1.0f, true, "none"},
       {"text", -1, -1.0f, false, "hello"}, {"object", -1, -1.0f, false, "none"}, {"missing", -1, -1.0f, false, "none"},
   };
   for (const Case& c : cases) {
@@ -237,7 +238,8 @@ TEST(KeyValuesTest, CopyTreeIsDeepAndLeavesSiblingsOut) {
 TEST(KeyValuesTest, Lookup2MatchesReferenceAndChecksumIsStable) {
   EXPECT_EQ(Lookup2Hash("hello world", 11, 0), 447289830u);
   // Stored checksums depend on these values: they must never change.
-  const char json[] = "{\"name\":\"pilot\",\"level\":{\"101\":{\"tries\":3,\"best\":12.5,\"done\":true}},\"list\":[1,2]}";
+  const char json[] =
+      "{\"name\":\"pilot\",\"level\":{\"101\":{\"tries\":3,\"best\":12.5,\"done\":true}},\"list\":[1,2]}";
   Tree root(CKeyValues::ParseJson(json, strlen(json)));
   ASSERT_NE(root, nullptr);
   uint32_t expected = 0;

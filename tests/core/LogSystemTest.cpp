@@ -98,7 +98,8 @@ TEST(LogSystemTest, LineFormatHasMemorySecondsCategoryAndLevel) {
   long kilobytes = -1;
   float seconds = -1;
   char category[5] = {}, level[4] = {}, message[8] = {};
-  ASSERT_EQ(sscanf(text.c_str() + start, "[%ld KB][%f][%4c][%3c]: %7s", &kilobytes, &seconds, category, level, message), 5);
+  ASSERT_EQ(sscanf(text.c_str() + start, "[%ld KB][%f][%4c][%3c]: %7s", &kilobytes, &seconds, category, level, message),
+            5);
   EXPECT_GT(kilobytes, 0);
   EXPECT_GE(seconds, 0.0f);
   EXPECT_STREQ(category, "PLAT");
@@ -151,7 +152,8 @@ TEST(LogSystemTest, FileBeginsWithTheLinesLoggedBeforeItOpened) {
   }
   const std::string text = ReadWhole(path);
   std::remove(path.c_str());
-  const size_t init = text.find("LogSystem: Init...\n"), early = text.find("early detail\n"), late = text.find("late\n");
+  const size_t init = text.find("LogSystem: Init...\n"), early = text.find("early detail\n"),
+               late = text.find("late\n");
   ASSERT_NE(init, std::string::npos) << text;
   EXPECT_LT(init, early);
   EXPECT_LT(early, late);
@@ -180,8 +182,8 @@ TEST(LogSystemTest, StandardErrorShowsWarningsAndErrorsUnlessEverythingIsAsked) 
   for (uint32_t level = kLogError; level <= kLogDebug; ++level) logs.Log(kLogGame, level, "level %u\n", level);
   std::string shown = testing::internal::GetCapturedStderr();
   for (uint32_t level = kLogError; level <= kLogDebug; ++level) {
-    const bool expected = level == kLogError || level == kLogWarning || level == kLogDetailError ||
-                          level == kLogDetailWarning;
+    const bool expected =
+        level == kLogError || level == kLogWarning || level == kLogDetailError || level == kLogDetailWarning;
     EXPECT_EQ(shown.find("level " + std::to_string(level) + "\n") != std::string::npos, expected) << level;
   }
   // Asking for everything first shows what was skipped (the start-up included), then every new line.

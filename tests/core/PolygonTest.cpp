@@ -125,7 +125,6 @@ TEST(PolygonTest, UnclippableOutlinesFailWithNoPieces) {
   }
 }
 
-
 TEST(PolygonTest, OutlinesTouchingThemselvesNeverGiveOverlappingPieces) {
   // Each outline passes twice through one point, so some vertex lies exactly
   // on an edge of a candidate ear. Such an ear is refused: the outline either
@@ -137,8 +136,7 @@ TEST(PolygonTest, OutlinesTouchingThemselvesNeverGiveOverlappingPieces) {
       {"square with a hole through a slit",
        MakePolygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}})},
       {"edge through a doubled vertex", MakePolygon({{1, 1}, {0, 0}, {2, 2}, {2, 3}, {0, 3}, {1, 1}, {3, 0}, {2, 3}})},
-      {"fold back to a shared corner",
-       MakePolygon({{0, 1}, {3, 0}, {2, 2}, {2, 3}, {1, 4}, {1, 2}, {2, 2}, {1, 4}})},
+      {"fold back to a shared corner", MakePolygon({{0, 1}, {3, 0}, {2, 2}, {2, 3}, {1, 4}, {1, 2}, {2, 2}, {1, 4}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

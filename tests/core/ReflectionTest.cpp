@@ -95,8 +95,10 @@ void TestShape::Declare(ClassDescriptor& d) {
   VG_PROPERTY(d, PropertyColor, TestShape, m_color, "Color")->SetNumber(52);
   VG_PROPERTY(d, PropertyEnum, TestShape, m_mode, nullptr)->SetLabels(kModeLabels, 3);
   VG_PROPERTY(d, TPropertyObjectPointer<TestShape>, TestShape, m_child, nullptr);
-  MetaMgr::AddMethod(d, MakeMethod("GetCount", +[](TestShape& s) { return s.m_count; }));
-  MetaMgr::AddMethod(d, MakeMethod("SetWeight", +[](TestShape& s, float w) { s.m_weight = w; }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "GetCount", +[](TestShape& s) { return s.m_count; }));
+  MetaMgr::AddMethod(d, MakeMethod(
+                            "SetWeight", +[](TestShape& s, float w) { s.m_weight = w; }));
 }
 void TestBox::Declare(ClassDescriptor& d) { VG_PROPERTY(d, PropertyVector2, TestBox, m_extent, "Extent"); }
 void TestGlowBox::Declare(ClassDescriptor& d) { VG_PROPERTY(d, PropertyFloat, TestGlowBox, m_glow, nullptr); }

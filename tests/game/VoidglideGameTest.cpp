@@ -254,7 +254,8 @@ TEST_F(VoidglideGameTest, TypedCharactersReachTheTopState) {
   auto* state = new TextState();
   game->RegisterState("typing", state);
   game->PushState(state);
-  for (int c : {int{'H'}, int{'i'}, 8, int{'o'}}) platform.QueueEvent({HeadlessPlatform::Event::kCharacter, 0, 0, c, ""});
+  for (int c : {int{'H'}, int{'i'}, 8, int{'o'}})
+    platform.QueueEvent({HeadlessPlatform::Event::kCharacter, 0, 0, c, ""});
   platform.PumpMessages();
   EXPECT_EQ(state->last, "ho");
   platform.QueueEvent({HeadlessPlatform::Event::kCharacter, 0, 0, 13, ""});

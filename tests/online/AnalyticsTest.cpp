@@ -51,8 +51,7 @@ TEST(AnalyticsTest, HitsQueuedOfflineAreSentOldestFirstWithTheirQueueTime) {
   EXPECT_NE(hits[0].query.find("an=Voidglide"), std::string::npos) << hits[0].query;
   for (int hit = 1; hit < 10; ++hit) {
     EXPECT_EQ(hits[hit].hitType, "event");
-    EXPECT_NE(hits[hit].query.find("el=try+" + std::to_string(hit) + "%26x%3dy"), std::string::npos)
-        << hits[hit].query;
+    EXPECT_NE(hits[hit].query.find("el=try+" + std::to_string(hit) + "%26x%3dy"), std::string::npos) << hits[hit].query;
     EXPECT_NE(hits[hit].query.find("qt="), std::string::npos) << hits[hit].query;
   }
 }
@@ -77,7 +76,8 @@ TEST(AnalyticsTest, AFullQueueDropsItsOldestHits) {
   analytics.Configure(Collector(server.port), "VG-TEST", "crowd");
   for (int hit = 0; hit < 600; ++hit) analytics.Event("menu", "open", std::to_string(hit).c_str());
   EXPECT_EQ(analytics.QueuedHits(), Analytics::kMaxQueuedHits);
-  ASSERT_TRUE(StepUntil([&] { analytics.Update(); }, [&] { return analytics.QueuedHits() < Analytics::kMaxQueuedHits; }));
+  ASSERT_TRUE(
+      StepUntil([&] { analytics.Update(); }, [&] { return analytics.QueuedHits() < Analytics::kMaxQueuedHits; }));
   const std::vector<AnalyticsHit> hits = server.store->Hits("crowd", 1);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_NE(hits[0].query.find("el=100&"), std::string::npos) << hits[0].query;

@@ -5,9 +5,14 @@
 #include <cstring>
 
 TEST(Base64Test, KnownTextsBothWays) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {"\xff\xfe\x00", "//4A"}};
+  const std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                       {"f", "Zg=="},
+                                                       {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"},
+                                                       {"foob", "Zm9vYg=="},
+                                                       {"fooba", "Zm9vYmE="},
+                                                       {"foobar", "Zm9vYmFy"},
+                                                       {"\xff\xfe\x00", "//4A"}};
   for (const auto& [clear, encoded] : cases) {
     const size_t length = clear[0] == '\xff' ? 3 : strlen(clear);
     EXPECT_EQ(Base64Encode(reinterpret_cast<const uint8_t*>(clear), length), encoded);

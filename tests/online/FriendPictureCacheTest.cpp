@@ -42,7 +42,8 @@ std::string TinyPng() {
   const std::string rows = std::string("\0\xff\0\0\0\xff\0", 7) + std::string("\0\0\0\xff\xff\xff\xff", 7);
   uLongf packedSize = compressBound(rows.size());
   std::string packed(packedSize, '\0');
-  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()), rows.size());
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+           rows.size());
   packed.resize(packedSize);
   AppendChunk(png, "IDAT", packed);
   AppendChunk(png, "IEND", "");

@@ -12,8 +12,8 @@
 
 #include <cstring>
 #include <ctime>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "core/KeyValues.h"
@@ -281,8 +281,8 @@ TEST(KeyValueStoreTest, StoresThatAreNoRegularFileLoadAtOnceKeepNothingAndAreRep
 TEST(KeyValueStoreTest, TheCopyJustMadeIsKeptWhateverTheOlderCopiesClaim) {
   StoreTestFolder folder;
   // Copies from a machine whose clock ran years ahead: later names and times.
-  for (const char* name : {"voidglide.dat.bad-9999999997", "voidglide.dat.bad-9999999998",
-                           "voidglide.dat.bad-9999999999"}) {
+  for (const char* name :
+       {"voidglide.dat.bad-9999999997", "voidglide.dat.bad-9999999998", "voidglide.dat.bad-9999999999"}) {
     const fs::path path = folder.Documents() / name;
     StoreTestFolder::WriteWhole(path, name);
     fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::hours(24 * 365 * 10));

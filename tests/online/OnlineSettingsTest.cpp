@@ -13,12 +13,18 @@ TEST(OnlineSettingsTest, OnlyPlainHttpOrHttpsAddressesAreTaken) {
     bool service;
     bool loopback;
   } cases[] = {
-      {"http://127.0.0.1:47615", true, true},   {"https://example.org", true, false},
-      {"HTTP://localhost/", true, true},         {"http://[::1]:8080", true, true},
-      {"http://127.0.0.1.example.org", true, false}, {"http://127.1.2.3", true, true},
-      {"http://10.0.0.2", true, false},          {"ftp://127.0.0.1", false, true},
-      {"http://", false, false},                 {"http://host/a b", false, false},
-      {"http://host/?x=1", false, false},        {"file:///etc/passwd", false, false},
+      {"http://127.0.0.1:47615", true, true},
+      {"https://example.org", true, false},
+      {"HTTP://localhost/", true, true},
+      {"http://[::1]:8080", true, true},
+      {"http://127.0.0.1.example.org", true, false},
+      {"http://127.1.2.3", true, true},
+      {"http://10.0.0.2", true, false},
+      {"ftp://127.0.0.1", false, true},
+      {"http://", false, false},
+      {"http://host/a b", false, false},
+      {"http://host/?x=1", false, false},
+      {"file:///etc/passwd", false, false},
       {"javascript:alert(1)", false, false},
   };
   for (const auto& entry : cases) {

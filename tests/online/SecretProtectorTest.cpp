@@ -64,8 +64,8 @@ TEST(SecretProtectorTest, RevealNeverCreatesAKeyAndADamagedKeyIsMovedAsideByTheN
     fs::create_directories(fresh.KeyPath().parent_path());
     StoreTestFolder::WriteWhole(fresh.KeyPath(), damaged);
     std::string sealed;
-    EXPECT_FALSE(SecretProtector(fresh.KeyPath().string()).Reveal("secret", "enc1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
-                                                                   clear));
+    EXPECT_FALSE(
+        SecretProtector(fresh.KeyPath().string()).Reveal("secret", "enc1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", clear));
     EXPECT_EQ(StoreTestFolder::ReadWhole(fresh.KeyPath()), damaged);
     SecretProtector writer(fresh.KeyPath().string());
     ASSERT_TRUE(writer.Protect("secret", "value", sealed));

@@ -192,8 +192,8 @@ TEST(ServerClientTest, SaveBestStoresTheBlobThenTheTimeAndDropsTheLevelsAndWorld
   EXPECT_EQ(user->GetInt("level/304/sync"), 1);
   EXPECT_TRUE(client->UserStore().Modified());
   EXPECT_TRUE(client->CacheStore().Modified());
-  for (const char* dropped : {"global/304/timestamp", "friends/304/timestamp", "global/300/timestamp",
-                              "friends/300/timestamp"})
+  for (const char* dropped :
+       {"global/304/timestamp", "friends/304/timestamp", "global/300/timestamp", "friends/300/timestamp"})
     EXPECT_EQ(cache->FindPath(dropped), nullptr) << dropped;
   EXPECT_EQ(cache->GetInt("global/305/timestamp"), 77);
   EXPECT_EQ(cache->GetInt("global/0/timestamp"), 77);
@@ -272,7 +272,8 @@ TEST(ServerClientTest, KeyFilePermissionsAreRepairedAtStartWithoutReadingASecret
   StoreTestFolder::WriteWhole(folder.KeyPath(), std::string(SecretProtector::kKeySize, 'k'));
   chmod(folder.KeyPath().c_str(), 0644);
   auto client = StartClient(folder);
-  EXPECT_EQ(fs::status(folder.KeyPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(folder.KeyPath()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(ServerClientTest, AnUnreadableCacheStoreIsKeptAsideOnceAndReplaced) {

@@ -45,7 +45,8 @@ TEST(OnlineRunTest, ABestRunUploadedByOnePlayerIsOnTheBoardAndWatchedByAnother) 
   const std::string sanitizer = "ASAN_OPTIONS='" + ProgramRunFolder::SanitizerOptions("detect_leaks=0") + "'";
 
   ProgramRunFolder::Result result = run.Run(
-      Display() + kTiming + online + " --level 101 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed.txt'", sanitizer);
+      Display() + kTiming + online + " --level 101 --input '" + std::string(VG_PLAY_DATA_PATH) + "/succeed.txt'",
+      sanitizer);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::string firstLog = ReadWhole(run.Path() / "log.txt");
   const int time = RunTime(firstLog, "succeeded");

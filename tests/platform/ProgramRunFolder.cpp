@@ -44,8 +44,8 @@ std::string ProgramRunFolder::SanitizerOptions(const std::string& extra) {
 ProgramRunFolder::Result ProgramRunFolder::Run(const std::string& arguments, const std::string& environment,
                                                bool ownUserDir) const {
   const std::string userDir = ownUserDir ? "--user-dir '" + (folder / "user").string() + "' " : "";
-  const std::string command = "cd '" + folder.string() + "' && " + environment + " ./voidglide --verbose " + userDir + arguments +
-                              " > output.txt 2> errors.txt";
+  const std::string command = "cd '" + folder.string() + "' && " + environment + " ./voidglide --verbose " + userDir +
+                              arguments + " > output.txt 2> errors.txt";
   Result result;
   const int status = std::system(command.c_str());
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

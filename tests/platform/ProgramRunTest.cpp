@@ -85,12 +85,12 @@ TEST_F(ProgramRunTest, WindowedRunWritesPictureAndOrderedLog) {
   EXPECT_TRUE(fs::is_directory(folder / "user" / "cache"));
   EXPECT_FALSE(fs::exists(folder / "user" / "temp"));
   ExpectInOrder(ReadWhole(folder / "log.txt"),
-                {"Screen Aspect: 1.78 (1920 x 1080)\n", "FindBestWindowedResolution:\n", "... 1680 x 1050 found at 10\n",
-                 "FindBestFullScreenResolution:\n", "... 1920 x 1080 found at", "GLEW ", " initialized\n",
-                 "... GL_ARB_multitexture = 1\n", "Switching to desktop resolution...\n", "... succeeded\n",
-                 "... wglSwapIntervalEXT", "Game Voidglide: Init...\n", "... target: linux\n", "... build: Final\n",
-                 "Screenshot written", "Game Voidglide: Shutdown...\n", "RenderSystem: Shutdown...\n",
-                 "Platform Linux: Shutdown...\n", "LogSystem: Shutdown...\n"});
+                {"Screen Aspect: 1.78 (1920 x 1080)\n", "FindBestWindowedResolution:\n",
+                 "... 1680 x 1050 found at 10\n", "FindBestFullScreenResolution:\n", "... 1920 x 1080 found at",
+                 "GLEW ", " initialized\n", "... GL_ARB_multitexture = 1\n", "Switching to desktop resolution...\n",
+                 "... succeeded\n", "... wglSwapIntervalEXT", "Game Voidglide: Init...\n", "... target: linux\n",
+                 "... build: Final\n", "Screenshot written", "Game Voidglide: Shutdown...\n",
+                 "RenderSystem: Shutdown...\n", "Platform Linux: Shutdown...\n", "LogSystem: Shutdown...\n"});
 }
 
 TEST_F(ProgramRunTest, ConfiguredSizeOpensThatWindow) {
@@ -127,7 +127,8 @@ TEST_F(ProgramRunTest, HeadlessRunNeedsNoDisplay) {
 TEST_F(ProgramRunTest, NoDisplayNamesTheCause) {
   const RunResult result = Run("--frames 2", "", "env -u DISPLAY");
   EXPECT_EQ(result.exitCode, 1) << result.errors;
-  EXPECT_NE(result.errors.find("No X display: set DISPLAY or start under xvfb-run\n"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("No X display: set DISPLAY or start under xvfb-run\n"), std::string::npos)
+      << result.errors;
   EXPECT_NE(ReadWhole(folder / "error.txt").find("Unable to register window class"), std::string::npos);
 }
 
@@ -167,9 +168,9 @@ TEST_F(ProgramRunTest, GamepadMappingsAreReadFromTheConfigurationFolder) {
 TEST_F(ProgramRunTest, HelpVersionAndRefusedOptions) {
   RunResult result = Run("--help");
   EXPECT_EQ(result.exitCode, 0);
-  for (const char* option : {"--fullscreen", "--windowed", "--res", "--vsync", "--fps", "--clean", "--logs", "--data",
-                             "--user-dir", "--frames", "--fixed-dt", "--screenshot", "--version", "--verbose",
-                             "--level", "--input", "--replay"}) {
+  for (const char* option :
+       {"--fullscreen", "--windowed", "--res", "--vsync", "--fps", "--clean", "--logs", "--data", "--user-dir",
+        "--frames", "--fixed-dt", "--screenshot", "--version", "--verbose", "--level", "--input", "--replay"}) {
     EXPECT_NE(result.output.find(option), std::string::npos) << option;
   }
   result = Run("--version");
@@ -197,7 +198,8 @@ TEST_F(ProgramRunTest, HelpVersionAndRefusedOptions) {
   for (const auto& [arguments, message] : kRefused) {
     result = Run(arguments, ":199");
     EXPECT_EQ(result.exitCode, 2) << arguments;
-    EXPECT_NE(result.errors.find(std::string("voidglide: ") + message), std::string::npos) << arguments << "\n" << result.errors;
+    EXPECT_NE(result.errors.find(std::string("voidglide: ") + message), std::string::npos) << arguments << "\n"
+                                                                                           << result.errors;
     EXPECT_NE(result.errors.find("Usage: voidglide"), std::string::npos) << arguments;
     EXPECT_FALSE(fs::exists(folder / "user")) << arguments;
   }
@@ -217,14 +219,15 @@ TEST_F(ProgramRunTest, TerminationSignalsEndEveryModeCleanlyAndSaveTheStores) {
     const char* mode;
     bool needsDisplay;
   };
-  const SignalCase kCases[] = {{"TERM", "--headless", false}, {"INT", "--headless", false}, {"TERM", "--windowed", true}};
+  const SignalCase kCases[] = {
+      {"TERM", "--headless", false}, {"INT", "--headless", false}, {"TERM", "--windowed", true}};
   for (const SignalCase& c : kCases) {
     SCOPED_TRACE(std::string(c.signal) + " " + c.mode);
     if (c.needsDisplay && !HasDisplay()) continue;
     fs::remove_all(folder / "user");
     // The run has no frame count: only the signal, sent after two seconds, ends it.
-    const RunResult result = Run(c.mode, c.needsDisplay ? "" : ":199",
-                                 std::string("timeout --preserve-status -s ") + c.signal + " 2 env");
+    const RunResult result =
+        Run(c.mode, c.needsDisplay ? "" : ":199", std::string("timeout --preserve-status -s ") + c.signal + " 2 env");
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_NE(result.errors.find(std::string("SIG") + c.signal + " received: shutting down"), std::string::npos)
         << result.errors;
@@ -238,8 +241,8 @@ TEST_F(ProgramRunTest, FoldersFollowTheXdgVariablesAndTheOldCacheMovesOnce) {
   const fs::path oldCache = home / ".local/share/Voidglide/cache";
   fs::create_directories(oldCache);
   std::ofstream(oldCache / "replays.cache") << "downloaded runs";
-  const std::string environment = "env -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME='" +
-                                  home.string() + "'";
+  const std::string environment =
+      "env -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME='" + home.string() + "'";
   RunResult result = Run("--headless --frames 2", ":199", environment, false);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_TRUE(fs::exists(home / ".local/share/Voidglide/documents/voidglide.dat"));
@@ -366,7 +369,8 @@ TEST_F(ProgramRunTest, KillsDuringSavesNeverDamageTheStoreOrLeaveFilesBehind) {
   const std::string text = KeyValueStore::BuildStoreText(&tree);
   FileSystem fileSystem;
   const std::string storePath = (documents / "voidglide.dat").string();
-  ASSERT_TRUE(fileSystem.WriteToArchive(FolderNone, storePath.c_str(), "voidglide.dat", text.data(), text.size(), true));
+  ASSERT_TRUE(
+      fileSystem.WriteToArchive(FolderNone, storePath.c_str(), "voidglide.dat", text.data(), text.size(), true));
 
   // A writer process saves the store again and again through the game's
   // archive writer, and is killed at a random moment each time.
@@ -375,7 +379,8 @@ TEST_F(ProgramRunTest, KillsDuringSavesNeverDamageTheStoreOrLeaveFilesBehind) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       FileSystem writerFiles;
-      for (;;) writerFiles.WriteToArchive(FolderNone, storePath.c_str(), "voidglide.dat", text.data(), text.size(), true);
+      for (;;)
+        writerFiles.WriteToArchive(FolderNone, storePath.c_str(), "voidglide.dat", text.data(), text.size(), true);
     }
     usleep(static_cast<useconds_t>(20000 + rand() % 200000));
     kill(child, SIGKILL);
@@ -386,7 +391,8 @@ TEST_F(ProgramRunTest, KillsDuringSavesNeverDamageTheStoreOrLeaveFilesBehind) {
     ASSERT_TRUE(fileSystem.ReadFromArchive(FolderNone, storePath.c_str(), "voidglide.dat", bytes, 64u << 20))
         << "attempt " << attempt;
     bool matches = false;
-    CKeyValues* loaded = KeyValueStore::ParseStoreText(reinterpret_cast<const char*>(bytes.data()), bytes.size(), matches);
+    CKeyValues* loaded =
+        KeyValueStore::ParseStoreText(reinterpret_cast<const char*>(bytes.data()), bytes.size(), matches);
     ASSERT_NE(loaded, nullptr) << "attempt " << attempt;
     EXPECT_TRUE(matches) << "attempt " << attempt;
     EXPECT_EQ(loaded->GetInt("level/304/best_time"), 61234) << "attempt " << attempt;

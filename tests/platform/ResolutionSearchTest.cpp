@@ -38,11 +38,9 @@ TEST(ResolutionSearchTest, WindowedCases) {
     WindowSize usable;
     WindowSize expected;
   } cases[] = {
-      {{0, 0}, {1920, 1080}, {1680, 1050}},
-      {{800, 600}, {1920, 1080}, {800, 600}},
+      {{0, 0}, {1920, 1080}, {1680, 1050}},       {{800, 600}, {1920, 1080}, {800, 600}},
       {{1920, 1080}, {1920, 1080}, {1680, 1050}},  // the configured size must be strictly smaller
-      {{0, 0}, {1681, 1051}, {1680, 1050}},
-      {{0, 0}, {3841, 2161}, {3840, 2160}},
+      {{0, 0}, {1681, 1051}, {1680, 1050}},       {{0, 0}, {3841, 2161}, {3840, 2160}},
   };
   const std::vector<DisplayMode> modes = {{3840, 2160, 4}};
   for (const Case& c : cases) {

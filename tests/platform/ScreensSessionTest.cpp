@@ -79,8 +79,8 @@ TEST_F(ScreensSessionTest, PauseFailedCompletedAndReplayScreensShowOverTheLevel)
   FileSystem fileSystem;
   const std::string replays = (folder / "user" / "documents" / "replays.dat").string();
   ASSERT_TRUE(fileSystem.ReadFromArchive(FolderNone, replays.c_str(), "0101", blob, 1 << 20));
-  std::ofstream(folder / "best.blob", std::ios::binary).write(reinterpret_cast<const char*>(blob.data()),
-                                                              static_cast<std::streamsize>(blob.size()));
+  std::ofstream(folder / "best.blob", std::ios::binary)
+      .write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
   Play((folder / "best.blob").string(), 900, "replay.png", true);
   ExpectPopup("replay.png", 0.22f, 0.30f);
 }
@@ -100,8 +100,8 @@ TEST_F(ScreensSessionTest, OptionsCreditsAndNameOpenFromTheMainMenu) {
                                     "540 key escape down\n541 key escape up\n600 pointer down 568 40\n"
                                     "603 pointer up 568 40\n680 shot name.png\n690 key escape down\n"
                                     "691 key escape up\n760 shot menu.png\n");
-  const auto result = run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'",
-                              sanitizer);
+  const auto result =
+      run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'", sanitizer);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   const std::string log = ReadWhole(folder / "log.txt");
   for (const char* fault : {"'menu_options' not uploaded", "'menu_credits' not uploaded", "'menu_name' not uploaded"})

@@ -44,8 +44,8 @@ class StartSequenceTest : public ::testing::Test {
 
   // The lines of a clean start: every template, resource and state was found.
   static void ExpectNothingMissing(const std::string& log) {
-    for (const char* fault : {"not uploaded", "Can't", "resource manager", "no state", "fade visual",
-                              "did not stop", "[ERR]"}) {
+    for (const char* fault :
+         {"not uploaded", "Can't", "resource manager", "no state", "fade visual", "did not stop", "[ERR]"}) {
       EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
     }
   }
@@ -57,8 +57,11 @@ class StartSequenceTest : public ::testing::Test {
     for (size_t at = log.find("RenderStats: "); at != std::string::npos; at = log.find("RenderStats: ", at + 1)) {
       const std::string line = log.substr(at, log.find('\n', at) - at);
       unsigned frames = 0, commands = 0, merged = 0, draws = 0, runs = 0;
-      ASSERT_EQ(sscanf(line.c_str(), "RenderStats: %u frames, per frame: %u commands, %u after merge, %u draw calls, %u state runs",
-                       &frames, &commands, &merged, &draws, &runs), 5) << line;
+      ASSERT_EQ(sscanf(line.c_str(),
+                       "RenderStats: %u frames, per frame: %u commands, %u after merge, %u draw calls, %u state runs",
+                       &frames, &commands, &merged, &draws, &runs),
+                5)
+          << line;
       EXPECT_EQ(draws, runs) << line;
       ++lines;
     }
@@ -139,8 +142,8 @@ TEST_F(StartSequenceTest, FullScreenStartCoversTheWholeScreen) {
   ScreenPicture screen;
   ASSERT_TRUE(screen.Load(folder / "full.png"));
   EXPECT_EQ(screen.image.width, 1920);
-  const float edges[4][4] = {{0.0f, 0.0f, 0.03f, 1.0f}, {0.97f, 0.0f, 1.0f, 1.0f},
-                             {0.0f, 0.0f, 1.0f, 0.03f}, {0.0f, 0.97f, 1.0f, 1.0f}};
+  const float edges[4][4] = {
+      {0.0f, 0.0f, 0.03f, 1.0f}, {0.97f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.03f}, {0.0f, 0.97f, 1.0f, 1.0f}};
   double mean = 0.0, bright = 0.0;
   for (const auto& edge : edges) {
     screen.Measure(edge[0], edge[1], edge[2], edge[3], mean, bright);
@@ -168,8 +171,8 @@ TEST_F(StartSequenceTest, TitlePageFillsANarrowerWindow) {
   title.Measure(kTitleLeft, kTitleTop, kTitleRight, kTitleBottom, mean, bright);
   EXPECT_GT(bright, 0.02);
   // The backdrop reaches every edge of the window.
-  const float edges[4][4] = {{0.0f, 0.0f, 0.03f, 1.0f}, {0.97f, 0.0f, 1.0f, 1.0f},
-                             {0.0f, 0.0f, 1.0f, 0.03f}, {0.0f, 0.97f, 1.0f, 1.0f}};
+  const float edges[4][4] = {
+      {0.0f, 0.0f, 0.03f, 1.0f}, {0.97f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.03f}, {0.0f, 0.97f, 1.0f, 1.0f}};
   for (const auto& edge : edges) {
     title.Measure(edge[0], edge[1], edge[2], edge[3], mean, bright);
     EXPECT_GT(mean, 4.0) << "an empty border at " << edge[0] << ", " << edge[1];

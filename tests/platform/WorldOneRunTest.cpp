@@ -80,13 +80,13 @@ TEST_F(WorldOneRunTest, PicturesOfEveryLevelShowCraftTargetAndTime) {
     int frames;  // program frames: the fade, the countdown (the run starts near frame 90), then the run
     bool targetInView;
   };
-  const Shot shots[] = {{101, 90, false}, {101, 600, true},  {102, 90, false}, {102, 1500, true},
-                        {103, 90, false}, {103, 950, true},  {104, 90, false}, {104, 1050, true}};
+  const Shot shots[] = {{101, 90, false}, {101, 600, true}, {102, 90, false}, {102, 1500, true},
+                        {103, 90, false}, {103, 950, true}, {104, 90, false}, {104, 1050, true}};
   for (const Shot& shot : shots) {
     const std::string where = std::to_string(shot.level) + " at frame " + std::to_string(shot.frames);
     const std::string picture = "level_" + std::to_string(shot.level) + "_" + std::to_string(shot.frames) + ".png";
-    ASSERT_EQ(Play(shot.level, "--windowed --res 640 360 --frames " + std::to_string(shot.frames) + " --screenshot " +
-                                   picture)
+    ASSERT_EQ(Play(shot.level,
+                   "--windowed --res 640 360 --frames " + std::to_string(shot.frames) + " --screenshot " + picture)
                   .exitCode,
               0)
         << where;

@@ -9,7 +9,9 @@ namespace {
 // Boards rank what the store holds; the runs are written straight into it.
 class ServerBoards : public ::testing::Test {
  protected:
-  ServerBoards() : protector(folder.KeyPath()), store(database, protector) { EXPECT_TRUE(database.Open(folder.DatabasePath())); }
+  ServerBoards() : protector(folder.KeyPath()), store(database, protector) {
+    EXPECT_TRUE(database.Open(folder.DatabasePath()));
+  }
 
   std::string AddPlayer(const std::string& uid, const char* sid = nullptr) {
     EXPECT_TRUE(store.CreateUser(uid, "secret-" + uid, 0));
@@ -35,10 +37,10 @@ TEST_F(ServerBoards, BestTimePerPlayerFastestFirstTiesToTheEarlierUpload) {
   for (const char* uid : {"ann", "bob", "cat", "dan"}) AddPlayer(uid);
   AddRanked("bob", 101, 9000);
   AddRanked("ann", 101, 8000);
-  AddRanked("cat", 101, 9000);   // ties with bob, uploaded later
-  AddRanked("ann", 101, 8500);   // slower than ann's best: kept, not ranked
-  AddRanked("bob", 101, 9000);   // equal to bob's best: the earlier one stays
-  AddRanked("dan", 102, 1000);   // another level
+  AddRanked("cat", 101, 9000);                                            // ties with bob, uploaded later
+  AddRanked("ann", 101, 8500);                                            // slower than ann's best: kept, not ranked
+  AddRanked("bob", 101, 9000);                                            // equal to bob's best: the earlier one stays
+  AddRanked("dan", 102, 1000);                                            // another level
   EXPECT_NE(store.AddRun("dan", 101, 10, 0, "x", "wall: too close"), 0);  // rejected: never ranked
   EXPECT_EQ(Uids(store.GlobalBoard(101, 100)), (std::vector<std::string>{"ann:8000", "bob:9000", "cat:9000"}));
   AddRanked("cat", 101, 7000);

@@ -14,7 +14,6 @@
 #include "core/TextFunctions.h"
 #include "server/RequestSignature.h"
 #include "server/SqlStatement.h"
-#include "server/SqlStatement.h"
 #include "tests/server/ServerTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -79,24 +78,27 @@ TEST(ServerEndpoints, BadlySignedRequestsAreRefusedAndChangeNothing) {
     const std::string text = signedCase.signedText(player);
     const std::string good = RunningServer::SignedTarget(text, player.secret);
     const std::vector<std::string> refused = {
-        "/" + text,                                                    // unsigned
-        "/" + text + "&sig=" + std::string(40, '0'),                   // wrong digits
-        RunningServer::SignedTarget(text, other.secret),               // another player's secret
-        good.substr(0, good.size() - 1),                               // a digit short
-        std::regex_replace(good, std::regex("uid=" + player.uid), "uid=" + player.uid + "&x=1"),  // changed after signing
+        "/" + text,                                       // unsigned
+        "/" + text + "&sig=" + std::string(40, '0'),      // wrong digits
+        RunningServer::SignedTarget(text, other.secret),  // another player's secret
+        good.substr(0, good.size() - 1),                  // a digit short
+        std::regex_replace(good, std::regex("uid=" + player.uid),
+                           "uid=" + player.uid + "&x=1"),  // changed after signing
     };
     const int64_t before = signedCase.changes(server);
     for (const std::string& target : refused) {
       httplib::Client client = server.Client();
-      httplib::Result result = signedCase.body.empty() ? client.Get(target.c_str())
-                                                       : client.Post(target.c_str(), signedCase.body, "application/octet-stream");
+      httplib::Result result = signedCase.body.empty()
+                                   ? client.Get(target.c_str())
+                                   : client.Post(target.c_str(), signedCase.body, "application/octet-stream");
       ASSERT_TRUE(result) << target;
       EXPECT_EQ(result->status, 403) << target;
       EXPECT_EQ(signedCase.changes(server), before) << target;
     }
     httplib::Client client = server.Client();
-    httplib::Result result = signedCase.body.empty() ? client.Get(good.c_str())
-                                                     : client.Post(good.c_str(), signedCase.body, "application/octet-stream");
+    httplib::Result result = signedCase.body.empty()
+                                 ? client.Get(good.c_str())
+                                 : client.Post(good.c_str(), signedCase.body, "application/octet-stream");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200) << result->body;
     EXPECT_NE(signedCase.changes(server), before);
@@ -211,9 +213,10 @@ TEST(ServerEndpoints, FriendsBoardHoldsThePostedIdsOnly) {
 TEST(ServerEndpoints, AnalyticsHitsAreStoredAndListedOnThisMachine) {
   ServerTestFolder folder;
   RunningServer server(folder);
-  const char* hits[] = {"/collect?v=1&tid=VG-1&cid=abc&an=Voidglide&av=1.1&t=appview&cd=menu&qt=12",
-                        "/collect?v=1&tid=VG-1&cid=abc&an=Voidglide&av=1.1&t=event&ec=level&ea=0101&el=attempt&qt=3",
-                        "/collect?v=1&tid=VG-1&cid=xyz&an=Voidglide&av=1.1&t=timing&utc=level_0101&utv=best&utt=9000&qt=0"};
+  const char* hits[] = {
+      "/collect?v=1&tid=VG-1&cid=abc&an=Voidglide&av=1.1&t=appview&cd=menu&qt=12",
+      "/collect?v=1&tid=VG-1&cid=abc&an=Voidglide&av=1.1&t=event&ec=level&ea=0101&el=attempt&qt=3",
+      "/collect?v=1&tid=VG-1&cid=xyz&an=Voidglide&av=1.1&t=timing&utc=level_0101&utv=best&utt=9000&qt=0"};
   for (const char* hit : hits) {
     httplib::Result result = server.Client().Get(hit);
     ASSERT_TRUE(result);
@@ -250,7 +253,8 @@ TEST(ServerEndpoints, PicturesAreServedByFriendIdAndKeptByTheirOwner) {
   EXPECT_EQ(picture->status, 200);
   EXPECT_EQ(picture->body, jpeg);
   EXPECT_EQ(picture->get_header_value("Content-Type"), "image/jpeg");
-  httplib::Result again = server.Client().Get("/pictures/4242.jpg", {{"If-None-Match", picture->get_header_value("ETag")}});
+  httplib::Result again =
+      server.Client().Get("/pictures/4242.jpg", {{"If-None-Match", picture->get_header_value("ETag")}});
   ASSERT_TRUE(again);
   EXPECT_EQ(again->status, 304);
   EXPECT_EQ(server.Client().Get("/pictures/4242.png")->status, 404);

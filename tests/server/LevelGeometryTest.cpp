@@ -21,7 +21,9 @@ const std::string kTarget =
     "\"target\" = { \"className\" = \"CEntityZoneTarget\" \"m_uid\" = \"9\" \"m_parent\" = \"0.2\""
     " \"m_position\" = \"100;0\" \"m_verts\" = { \"a\" = \"-5;-5\" \"b\" = \"5;-5\" \"c\" = \"5;5\" } }\n";
 
-std::string Entry(const std::string& label, const std::string& body) { return "\"" + label + "\" = { " + body + " }\n"; }
+std::string Entry(const std::string& label, const std::string& body) {
+  return "\"" + label + "\" = { " + body + " }\n";
+}
 
 void ExpectNear(Vector2 actual, Vector2 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f);
@@ -31,10 +33,12 @@ void ExpectNear(Vector2 actual, Vector2 expected) {
 TEST(ServerLevelGeometry, ZonesArePlacedThroughTheirParents) {
   const std::string text =
       kHead +
-      Entry("arm", "\"className\" = \"CEntityScene\" \"m_uid\" = \"4\" \"m_parent\" = \"0.2\" \"m_position\" = \"100;0\""
-                   " \"m_rotation\" = \"90\" \"m_scale\" = \"2;2\"") +
-      Entry("wall", "\"className\" = \"CEntityZoneWall\" \"m_uid\" = \"5\" \"m_parent\" = \"0.4\""
-                    " \"m_position\" = \"10;0\" \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }") +
+      Entry("arm",
+            "\"className\" = \"CEntityScene\" \"m_uid\" = \"4\" \"m_parent\" = \"0.2\" \"m_position\" = \"100;0\""
+            " \"m_rotation\" = \"90\" \"m_scale\" = \"2;2\"") +
+      Entry("wall",
+            "\"className\" = \"CEntityZoneWall\" \"m_uid\" = \"5\" \"m_parent\" = \"0.4\""
+            " \"m_position\" = \"10;0\" \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }") +
       kTarget;
   LevelGeometry level;
   std::string error;
@@ -54,14 +58,17 @@ TEST(ServerLevelGeometry, ZonesArePlacedThroughTheirParents) {
 TEST(ServerLevelGeometry, NestedTemplatesArePlacedByTheirEntry) {
   // A rock template: a wall one unit right of its root, the root itself at (5, 5) unless the entry says otherwise.
   const std::map<std::string, std::string> templates = {
-      {"rock", Entry("rock", "\"className\" = \"CEntityScene\" \"m_position\" = \"5;5\"") +
-                   Entry("face", "\"className\" = \"CEntityZoneWall\" \"m_uid\" = \"2\" \"m_parent\" = \"0\""
-                                 " \"m_position\" = \"1;0\" \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }")},
+      {"rock",
+       Entry("rock", "\"className\" = \"CEntityScene\" \"m_position\" = \"5;5\"") +
+           Entry("face",
+                 "\"className\" = \"CEntityZoneWall\" \"m_uid\" = \"2\" \"m_parent\" = \"0\""
+                 " \"m_position\" = \"1;0\" \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }")},
   };
   const std::string text =
       kHead +
-      Entry("here", "\"templateName\" = \"rock\" \"m_uid\" = \"4\" \"m_parent\" = \"0.2\" \"m_position\" = \"100;0\""
-                    " \"m_rotation\" = \"90\"") +
+      Entry("here",
+            "\"templateName\" = \"rock\" \"m_uid\" = \"4\" \"m_parent\" = \"0.2\" \"m_position\" = \"100;0\""
+            " \"m_rotation\" = \"90\"") +
       Entry("default", "\"templateName\" = \"rock\" \"m_uid\" = \"5\" \"m_parent\" = \"0.2\"") +
       Entry("missing", "\"templateName\" = \"../secret\" \"m_uid\" = \"6\" \"m_parent\" = \"0.2\"") + kTarget;
   LevelGeometry level;
@@ -78,7 +85,8 @@ TEST(ServerLevelGeometry, NestedTemplatesArePlacedByTheirEntry) {
 
 TEST(ServerLevelGeometry, CatalogReadsNestedTemplatesFromTheTemplatesFolderOnly) {
   ServerTestFolder folder;
-  const std::string wall = Entry("w", "\"className\" = \"CEntityZoneWall\" \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" }");
+  const std::string wall =
+      Entry("w", "\"className\" = \"CEntityZoneWall\" \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" }");
   std::ofstream(folder.root / "data" / "templates" / "rock.dat") << wall;
   std::ofstream(folder.root / "data" / "outside.dat") << wall;
   std::ofstream(folder.root / "data" / "templates" / "level_0105.dat")
@@ -94,14 +102,17 @@ TEST(ServerLevelGeometry, CatalogReadsNestedTemplatesFromTheTemplatesFolderOnly)
 TEST(ServerLevelGeometry, AnimatedWallsAreSetApart) {
   const std::string text =
       kHead +
-      Entry("door_frame", "\"className\" = \"CEntityScene\" \"m_uid\" = \"4\" \"m_parent\" = \"0.2\""
-                          " \"m_propertyController\" = { \"className\" = \"CPropertyController\" \"m_tracks\" = {"
-                          " \"0\" = { \"m_object\" = \"0.4\" \"m_offset\" = \"28\" \"m_curve\" = \"2 2 0 0 0 1 0 100\" }"
-                          " \"1\" = { \"m_object\" = \"0.6\" \"m_offset\" = \"64\" \"m_curve\" = \"1 2 0 1 1 0\" } } }") +
-      Entry("door", "\"className\" = \"CEntityZoneWall\" \"m_uid\" = \"5\" \"m_parent\" = \"0.4\""
-                    " \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }") +
-      Entry("faded", "\"className\" = \"CEntityZoneWall\" \"m_uid\" = \"6\" \"m_parent\" = \"0.2\""
-                     " \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }") +
+      Entry("door_frame",
+            "\"className\" = \"CEntityScene\" \"m_uid\" = \"4\" \"m_parent\" = \"0.2\""
+            " \"m_propertyController\" = { \"className\" = \"CPropertyController\" \"m_tracks\" = {"
+            " \"0\" = { \"m_object\" = \"0.4\" \"m_offset\" = \"28\" \"m_curve\" = \"2 2 0 0 0 1 0 100\" }"
+            " \"1\" = { \"m_object\" = \"0.6\" \"m_offset\" = \"64\" \"m_curve\" = \"1 2 0 1 1 0\" } } }") +
+      Entry("door",
+            "\"className\" = \"CEntityZoneWall\" \"m_uid\" = \"5\" \"m_parent\" = \"0.4\""
+            " \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }") +
+      Entry("faded",
+            "\"className\" = \"CEntityZoneWall\" \"m_uid\" = \"6\" \"m_parent\" = \"0.2\""
+            " \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }") +
       kTarget;
   LevelGeometry level;
   std::string error;
@@ -119,11 +130,13 @@ TEST(ServerLevelGeometry, AccelerationBoundAddsEveryPullThatCanAct) {
   const std::string point = "\"m_uid\" = \"20\" \"m_parent\" = \"0.2\" ";
   const BoundCase cases[] = {
       {Entry("off", "\"className\" = \"CEntityPointAttractor\" " + point + "\"m_force\" = \"500\""), 24.0f},
-      {Entry("on", "\"className\" = \"CEntityPointAttractor\" " + point + "\"m_enabled\" = \"true\" \"m_force\" = \"-50\""),
+      {Entry("on",
+             "\"className\" = \"CEntityPointAttractor\" " + point + "\"m_enabled\" = \"true\" \"m_force\" = \"-50\""),
        29.0f},
       {Entry("hole", "\"className\" = \"CEntityPointBlackHole\" " + point), 34.0f},
-      {Entry("wind", "\"className\" = \"CEntityZoneWind\" " + point + "\"m_scale\" = \"2;1\" \"m_rotation\" = \"30\""
-                     " \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }"),
+      {Entry("wind", "\"className\" = \"CEntityZoneWind\" " + point +
+                         "\"m_scale\" = \"2;1\" \"m_rotation\" = \"30\""
+                         " \"m_verts\" = { \"0\" = \"0;0\" \"1\" = \"1;0\" \"2\" = \"0;1\" }"),
        124.0f},
       {Entry("twirl", "\"className\" = \"CEntityPointTwirl\" " + point), 24.0f},
       {Entry("spinner", "\"className\" = \"CEntityPointTwirl\" " + point + "\"m_blend\" = \"1.5\""), INFINITY},

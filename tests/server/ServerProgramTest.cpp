@@ -66,8 +66,9 @@ class ChildProgram {
 };
 
 std::vector<std::string> ServerCommand(const ServerTestFolder& folder, std::vector<std::string> extra) {
-  std::vector<std::string> command = {VG_SERVER_PATH,   "--db",   folder.DatabasePath(), "--data", folder.DataDir(),
-                                      "--secret-key", folder.KeyPath(), "--rate", "0"};
+  std::vector<std::string> command = {VG_SERVER_PATH,   "--db",           folder.DatabasePath(),
+                                      "--data",         folder.DataDir(), "--secret-key",
+                                      folder.KeyPath(), "--rate",         "0"};
   command.insert(command.end(), extra.begin(), extra.end());
   return command;
 }
@@ -101,8 +102,8 @@ TEST(ServerProgram, KilledDuringUploadsKeepsEveryAnsweredRun) {
   std::thread uploads([&] {
     const std::string signedText = "replay?uid=" + player.uid + "&level=101";
     for (size_t k = 0; k < blobs.size(); ++k) {
-      httplib::Result result =
-          client.Post(RunningServer::SignedTarget(signedText, player.secret).c_str(), blobs[k], "application/octet-stream");
+      httplib::Result result = client.Post(RunningServer::SignedTarget(signedText, player.secret).c_str(), blobs[k],
+                                           "application/octet-stream");
       if (!result || result->status != 200) break;
       answeredTimes.insert(times[k]);
       ++answered;

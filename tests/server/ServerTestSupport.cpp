@@ -17,7 +17,8 @@ const char* const kBoxLevel =
     "\"root\" = { \"className\" = \"CEntityScene\" \"m_uid\" = \"1\" \"m_layer\" = \"100\" }\n"
     "\"main\" = { \"className\" = \"CEntityScene\" \"m_uid\" = \"2\" \"m_parent\" = \"0\" \"m_name\" = \"main\"\n"
     "  \"m_propertyController\" = { \"className\" = \"CPropertyController\" \"m_timeTotal\" = \"10\" } }\n"
-    "\"spawn\" = { \"className\" = \"CEntityPlacable\" \"m_uid\" = \"3\" \"m_parent\" = \"0.2\" \"m_name\" = \"spawn\"\n"
+    "\"spawn\" = { \"className\" = \"CEntityPlacable\" \"m_uid\" = \"3\" \"m_parent\" = \"0.2\" \"m_name\" = "
+    "\"spawn\"\n"
     "  \"m_position\" = \"-300;0\" }\n"
     "\"bounds\" = { \"className\" = \"CEntityZoneWall\" \"m_uid\" = \"4\" \"m_parent\" = \"0.2\"\n"
     "  \"m_verts\" = { \"0\" = \"-500;-300\" \"1\" = \"500;-300\" \"2\" = \"500;300\" \"3\" = \"-500;300\" } }\n"
@@ -44,8 +45,8 @@ RunRecording FlightPath(Vector2 from, Vector2 to, float acceleration, int restMs
   const int flightMs = static_cast<int>(std::ceil(2.0 * half * 1000.0));
   for (int ms = intervalMs; ms <= flightMs + restMs; ms += intervalMs) {
     const double t = std::min(ms / 1000.0, 2.0 * half);
-    const double travelled = t <= half ? 0.5 * acceleration * t * t
-                                       : distance - 0.5 * acceleration * (2.0 * half - t) * (2.0 * half - t);
+    const double travelled =
+        t <= half ? 0.5 * acceleration * t * t : distance - 0.5 * acceleration * (2.0 * half - t) * (2.0 * half - t);
     const Vector2 at = from + direction * static_cast<float>(travelled);
     recording.AppendRaw(ms, {static_cast<int32_t>(at.x * 16.0f), static_cast<int32_t>(at.y * 16.0f)});
   }

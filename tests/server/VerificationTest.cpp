@@ -35,7 +35,10 @@ TEST(ServerVerification, EachUploadIsRankedOrRejectedWithItsReason) {
       {"made on another level", kOpenLevel, [&] { return Encode(good, kDividedLevel); }, "level-digest"},
       {"through the middle wall", kDividedLevel, [&] { return Encode(good, kDividedLevel); }, "wall"},
       {"ends before the target", kOpenLevel,
-       [] { return Encode(FlightPath({-300, 0}, {200, 0}, 40.0f, 3200), kOpenLevel); }, "target"},
+       [] {
+         return Encode(FlightPath({-300, 0}, {200, 0}, 40.0f, 3200), kOpenLevel);
+       },
+       "target"},
       {"touches the target and stops", kOpenLevel, [] { return Encode(SpawnToTarget(0), kOpenLevel); }, "target-stay"},
       {"the same path in a quarter of the time", kOpenLevel,
        [] {
@@ -44,15 +47,20 @@ TEST(ServerVerification, EachUploadIsRankedOrRejectedWithItsReason) {
        },
        "speed"},
       {"starts away from the spawn", kOpenLevel,
-       [] { return Encode(FlightPath({-100, 0}, {350, 0}, 40.0f, 3200), kOpenLevel); }, "start"},
+       [] {
+         return Encode(FlightPath({-100, 0}, {350, 0}, 40.0f, 3200), kOpenLevel);
+       },
+       "start"},
       {"samples 8 ms apart", kOpenLevel,
        [&] { return Encode(WithTimes(good, [](uint32_t i, int32_t ms) { return i == 5 ? ms - 8 : ms; }), kOpenLevel); },
        "spacing"},
       {"two samples at the same time", kOpenLevel,
-       [&] { return Encode(WithTimes(good, [](uint32_t i, int32_t ms) { return i == 5 ? ms - 16 : ms; }), kOpenLevel); },
+       [&] {
+         return Encode(WithTimes(good, [](uint32_t i, int32_t ms) { return i == 5 ? ms - 16 : ms; }), kOpenLevel);
+       },
        "undecodable"},
-      {"an inflate bomb", kOpenLevel, [] { return HostileMode::InflateBombBlob().substr(0, GameServer::kMaxReplayBytes); },
-       "undecodable"},
+      {"an inflate bomb", kOpenLevel,
+       [] { return HostileMode::InflateBombBlob().substr(0, GameServer::kMaxReplayBytes); }, "undecodable"},
       {"random bytes", kOpenLevel, [] { return std::string(500, '\x5a'); }, "undecodable"},
       {"a header claiming a longer run", kOpenLevel,
        [&] {
@@ -136,7 +144,8 @@ TEST(ServerVerification, ChordPastACornerCountsItsEndsAndAChordThroughAWallNever
   for (const PassCase& pass : passes) {
     RunRecording run = FlightPath({-300, 0}, {pass.xs.front() - 16.0f, pass.y}, 40.0f, 0);
     for (float x : pass.xs)
-      run.AppendRaw(run.LastTime() + pass.stepMs, {static_cast<int32_t>(x * 16.0f), static_cast<int32_t>(pass.y * 16.0f)});
+      run.AppendRaw(run.LastTime() + pass.stepMs,
+                    {static_cast<int32_t>(x * 16.0f), static_cast<int32_t>(pass.y * 16.0f)});
     AppendLeg(run, FlightPath(Vector2(run.LastPoint().x / 16.0f, pass.y), {350, 0}, 40.0f, 3200));
     const VerifyResult result = ReplayVerifier::VerifyPath(*level, run, run.LastTime());
     EXPECT_EQ(result.Accepted(), pass.accepted) << pass.y << ": " << result.Reason();

@@ -39,7 +39,8 @@ struct Region {
 double ColumnStep(const Image& image, int a, int b) {
   double sum = 0;
   for (int y = 0; y < image.height; ++y)
-    for (int c = 0; c < 4; ++c) sum += std::abs(image.At(a, y)[c] * image.At(a, y)[3] - image.At(b, y)[c] * image.At(b, y)[3]);
+    for (int c = 0; c < 4; ++c)
+      sum += std::abs(image.At(a, y)[c] * image.At(a, y)[3] - image.At(b, y)[c] * image.At(b, y)[3]);
   return sum / image.height;
 }
 
@@ -113,8 +114,10 @@ TEST(GeneratedArtTest, SpritesFadeOutBeforeTheEdgesOfTheirRegions) {
       const int x0 = std::stoi(sprite.Find("m_minX")->text), y0 = std::stoi(sprite.Find("m_minY")->text);
       const int w = std::stoi(sprite.Find("m_width")->text), h = std::stoi(sprite.Find("m_height")->text);
       int edge = 0;
-      for (int i = 0; i < w; ++i) edge = std::max({edge, int(page.At(x0 + i, y0)[3]), int(page.At(x0 + i, y0 + h - 1)[3])});
-      for (int i = 0; i < h; ++i) edge = std::max({edge, int(page.At(x0, y0 + i)[3]), int(page.At(x0 + w - 1, y0 + i)[3])});
+      for (int i = 0; i < w; ++i)
+        edge = std::max({edge, int(page.At(x0 + i, y0)[3]), int(page.At(x0 + i, y0 + h - 1)[3])});
+      for (int i = 0; i < h; ++i)
+        edge = std::max({edge, int(page.At(x0, y0 + i)[3]), int(page.At(x0 + w - 1, y0 + i)[3])});
       EXPECT_LE(edge, 24) << name << " is cut off at the edge of its region";
       ++checked;
     }

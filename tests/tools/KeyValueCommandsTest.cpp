@@ -25,7 +25,8 @@ TEST(KeyValueCommandsTest, Kv2JsonWritesChainAsOneObject) {
 }
 
 TEST(KeyValueCommandsTest, Json2KvWritesRootChildrenAsTemplateText) {
-  const std::string json = "{\"objects\":{\"sprite\":{\"name\":\"ship \\\"one\\\"\",\"layer\":3,\"scale\":0.5}},\"count\":2}";
+  const std::string json =
+      "{\"objects\":{\"sprite\":{\"name\":\"ship \\\"one\\\"\",\"layer\":3,\"scale\":0.5}},\"count\":2}";
   const VgtoolResult result = RunVgtool("json2kv -", json);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output, kTemplate);

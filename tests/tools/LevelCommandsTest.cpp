@@ -80,7 +80,8 @@ TEST(LevelCommandsTest, LevelSheetSetsTheMapsOutARowPerWorld) {
 }
 
 TEST(LevelCommandsTest, SolverWinsAnOpenLevelAndItsScriptReplaysTheWin) {
-  const std::string level = CompiledLevel("level_9904", "bounds -300 -200 300 200\nspawn -200 0\ntarget circle 200 0 50\n");
+  const std::string level =
+      CompiledLevel("level_9904", "bounds -300 -200 300 200\nspawn -200 0\ntarget circle 200 0 50\n");
   ASSERT_FALSE(level.empty());
   const std::string script = WriteTempFile("level_9904.input", "");
   VgtoolResult result = RunVgtool("solve " + DataOption() + " --out '" + script + "' '" + level + "'");

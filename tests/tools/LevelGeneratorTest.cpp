@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/vgtool/TemplateChecker.h"
 #include "tests/tools/VgtoolRunner.h"
 #include "tools/levelgen/LevelChecks.h"
 #include "tools/levelgen/LevelSource.h"
 #include "tools/levelgen/LevelTemplateWriter.h"
+#include "tools/vgtool/TemplateChecker.h"
 
 namespace {
 

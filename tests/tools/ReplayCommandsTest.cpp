@@ -22,7 +22,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 }
 
 std::string DumpOf(const RunRecording& recording, int32_t duration) {
-  std::string dump = "samples " + std::to_string(recording.SampleCount()) + " duration " + std::to_string(duration) + "\n";
+  std::string dump =
+      "samples " + std::to_string(recording.SampleCount()) + " duration " + std::to_string(duration) + "\n";
   for (uint32_t i = 0; i < recording.SampleCount(); ++i)
     dump += std::to_string(recording.TimeAt(i)) + " " + std::to_string(recording.PointAt(i).x) + " " +
             std::to_string(recording.PointAt(i).y) + "\n";
@@ -90,8 +91,7 @@ TEST(ReplayCommandsTest, EncodeRefusesMalformedLinesAndTimes) {
     const VgtoolResult result = RunVgtool("replay-encode " + WriteTempFile("a.txt", c.text) + " " +
                                           WriteTempFile("level.dat", kLevel) + " " + out + " 2>&1");
     EXPECT_EQ(result.exitCode, 1) << c.text;
-    EXPECT_NE(result.output.find(c.message), std::string::npos)
-        << c.text << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.text << result.output;
     EXPECT_FALSE(std::ifstream(out).good()) << c.text;
   }
 }

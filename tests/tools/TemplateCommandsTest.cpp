@@ -45,9 +45,9 @@ TEST(TemplateDumpCommandTest, PrintsTheInstancedTreeWithChangedProperties) {
   const std::string root = std::filesystem::path(WriteTempFile("marker", "")).parent_path().string();
   std::filesystem::create_directories(root + "/templates");
   WriteTempFile("templates/inner.dat",
-                                          "\"a\" = { \"className\" = \"CEntityPlacable\" \"m_uid\" = \"1\" }\r\n"
-                                          "\"b\" = { \"className\" = \"CEntity\" \"m_uid\" = \"5\" \"m_parent\" = \"0\""
-                                          " \"m_name\" = \"five\" \"m_id\" = \"3\" }\r\n");
+                "\"a\" = { \"className\" = \"CEntityPlacable\" \"m_uid\" = \"1\" }\r\n"
+                "\"b\" = { \"className\" = \"CEntity\" \"m_uid\" = \"5\" \"m_parent\" = \"0\""
+                " \"m_name\" = \"five\" \"m_id\" = \"3\" }\r\n");
   WriteTempFile("templates/menu.dat",
                 "\"0\" = {\n\t\"className\" = \"CEntityPlacable\"\n\t\"m_uid\" = \"1\"\n\t\"m_position\" = \"10;-20\"\n"
                 "\t\"m_rotation\" = 45\n}\n"

@@ -27,7 +27,8 @@ bool ReadBlock(int type, const uint8_t* data, uint32_t size, TestBmFont& font, s
       return true;
     case 3:
       for (uint32_t at = 0; at < size;) {
-        std::string name(reinterpret_cast<const char*>(data + at), strnlen(reinterpret_cast<const char*>(data + at), size - at));
+        std::string name(reinterpret_cast<const char*>(data + at),
+                         strnlen(reinterpret_cast<const char*>(data + at), size - at));
         at += static_cast<uint32_t>(name.size()) + 1;
         font.pageNames.push_back(name);
       }
@@ -46,8 +47,7 @@ bool ReadBlock(int type, const uint8_t* data, uint32_t size, TestBmFont& font, s
       for (uint32_t at = 0; at < size; at += 10)
         font.kerning.push_back({U32(data + at), U32(data + at + 4), S16(data + at + 8)});
       return true;
-    default:
-      return error = "unexpected block type " + std::to_string(type), false;
+    default: return error = "unexpected block type " + std::to_string(type), false;
   }
 }
 

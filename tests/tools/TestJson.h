@@ -12,7 +12,7 @@ struct TestJsonValue {
   enum class Kind { String, Object, Array } kind = Kind::String;
   std::string text;
   std::vector<TestJsonMember> members;  // objects
-  std::vector<TestJsonValue> elements;                          // arrays
+  std::vector<TestJsonValue> elements;  // arrays
 
   const TestJsonValue* Find(const std::string& key) const;
 };

@@ -68,10 +68,10 @@ bool WritePages(const ArtRecipe& recipe, const std::vector<const ArtItem*>& spri
     regionsSingle.push_back({sprites[i]->name, x, y, sprites[i]->width, sprites[i]->height});
     regionsTwice.push_back({sprites[i]->name + "__2x", x * 2, y * 2, sprites[i]->width * 2, sprites[i]->height * 2});
   }
-  if (!sprites.empty() && (!WritePng((data / "textures" / (pageSingle + ".png")).string(), single) ||
-                           !WritePng((data / "textures" / (pageTwice + ".png")).string(), twice) ||
-                           !WriteText(data / "resources" / (recipe.page + "__2x.atlas"),
-                                      AtlasJson(pageTwice, regionsTwice))))
+  if (!sprites.empty() &&
+      (!WritePng((data / "textures" / (pageSingle + ".png")).string(), single) ||
+       !WritePng((data / "textures" / (pageTwice + ".png")).string(), twice) ||
+       !WriteText(data / "resources" / (recipe.page + "__2x.atlas"), AtlasJson(pageTwice, regionsTwice))))
     return false;
   return WriteText(data / "resources" / (recipe.page + ".atlas"), AtlasJson(pageSingle, regionsSingle));
 }
@@ -104,7 +104,8 @@ bool GenerateArt(const ArtRecipe& recipe, const std::string& dataFolder) {
       repeating.push_back(item.name + "__2x");
     }
   }
-  if (!repeating.empty() && !WriteText(data / "resources" / (recipe.page + ".params"), RepeatingTexturesJson(repeating)))
+  if (!repeating.empty() &&
+      !WriteText(data / "resources" / (recipe.page + ".params"), RepeatingTexturesJson(repeating)))
     return false;
   return WritePages(recipe, sprites, spritePictures, data);
 }

@@ -297,9 +297,9 @@ void PaintNebula(ArtParameters& p, Canvas& canvas, bool tile) {
 }
 
 struct Star {
-  float x = 0, y = 0;  // centre, units from the picture's centre
-  float core = 0;      // radius of the bright core
-  float energy = 0;    // peak brightness
+  float x = 0, y = 0;   // centre, units from the picture's centre
+  float core = 0;       // radius of the bright core
+  float energy = 0;     // peak brightness
   bool bright = false;  // big star with a halo and spikes
   Rgba tint;
 };
@@ -324,7 +324,8 @@ void SplatStar(Canvas& canvas, const Star& star, bool tile) {
         for (int px = minPx; px <= maxPx; ++px) {
           const float dx = canvas.UnitX(px) - cx, dy = canvas.UnitY(py) - cy;
           const float r = std::sqrt(dx * dx + dy * dy);
-          float light = star.energy * std::exp(-(r / spread) * (r / spread) * 1.5f) * std::min(1.0f, star.core / spread);
+          float light =
+              star.energy * std::exp(-(r / spread) * (r / spread) * 1.5f) * std::min(1.0f, star.core / spread);
           if (star.bright) {
             const float spike = std::min(std::fabs(dx), std::fabs(dy)) / (pixel * 0.8f);
             light += 0.35f * Halo(r, reach) + 0.5f * std::exp(-spike * spike) * Halo(r, reach * 0.8f);
@@ -491,19 +492,33 @@ const char* const* ArtKindNames() { return kKindNames; }
 bool PaintArtItem(const ArtItem& item, ArtParameters& parameters, Canvas& canvas) {
   const std::string& kind = item.kind;
   const bool tile = item.tile;
-  if (kind == "glow") PaintGlow(parameters, canvas);
-  else if (kind == "star") PaintStar(parameters, canvas);
-  else if (kind == "ring") PaintRing(parameters, canvas);
-  else if (kind == "line") PaintLine(parameters, canvas);
-  else if (kind == "panel") PaintPanel(parameters, canvas);
-  else if (kind == "vector") PaintVector(parameters, canvas);
-  else if (kind == "nebula") PaintNebula(parameters, canvas, tile);
-  else if (kind == "stars") PaintStars(parameters, canvas, tile);
-  else if (kind == "space") PaintSpace(parameters, canvas);
-  else if (kind == "grid") PaintGrid(parameters, canvas);
-  else if (kind == "band") PaintBand(parameters, canvas);
-  else if (kind == "stripes") PaintStripes(parameters, canvas);
-  else if (kind == "planet") PaintPlanet(parameters, canvas);
-  else return false;
+  if (kind == "glow")
+    PaintGlow(parameters, canvas);
+  else if (kind == "star")
+    PaintStar(parameters, canvas);
+  else if (kind == "ring")
+    PaintRing(parameters, canvas);
+  else if (kind == "line")
+    PaintLine(parameters, canvas);
+  else if (kind == "panel")
+    PaintPanel(parameters, canvas);
+  else if (kind == "vector")
+    PaintVector(parameters, canvas);
+  else if (kind == "nebula")
+    PaintNebula(parameters, canvas, tile);
+  else if (kind == "stars")
+    PaintStars(parameters, canvas, tile);
+  else if (kind == "space")
+    PaintSpace(parameters, canvas);
+  else if (kind == "grid")
+    PaintGrid(parameters, canvas);
+  else if (kind == "band")
+    PaintBand(parameters, canvas);
+  else if (kind == "stripes")
+    PaintStripes(parameters, canvas);
+  else if (kind == "planet")
+    PaintPlanet(parameters, canvas);
+  else
+    return false;
   return true;
 }

@@ -74,7 +74,8 @@ bool ReadArtRecipe(const std::string& path, ArtRecipe& recipe) {
   recipe.page = fileName.substr(0, fileName.find('.'));
   for (const RecipeLine& line : lines) {
     const bool header = line.words[0] == "sprite" || line.words[0] == "texture";
-    const bool ok = header ? StartItem(line, recipe) : !recipe.items.empty() && ApplyItemStatement(line, recipe.items.back());
+    const bool ok =
+        header ? StartItem(line, recipe) : !recipe.items.empty() && ApplyItemStatement(line, recipe.items.back());
     if (!ok) {
       fprintf(stderr, "%s:%d: bad statement '%s'\n", path.c_str(), line.number, line.words[0].c_str());
       return false;

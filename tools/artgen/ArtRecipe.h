@@ -8,9 +8,9 @@
 // or a stand-alone texture with a file of its own.
 struct ArtItem {
   std::string name;
-  std::string kind;          // painter: glow, star, ring, panel, vector, ...
-  bool standalone = false;   // "texture" item instead of "sprite"
-  bool tile = false;         // stand-alone texture that repeats
+  std::string kind;           // painter: glow, star, ring, panel, vector, ...
+  bool standalone = false;    // "texture" item instead of "sprite"
+  bool tile = false;          // stand-alone texture that repeats
   int width = 0, height = 0;  // single-resolution pixels
   int line = 0;               // where the item starts, for messages
   // Painter parameters: name -> every value statement given for it, in

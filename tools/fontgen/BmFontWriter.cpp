@@ -40,10 +40,10 @@ class ByteWriter {
 void WriteInfo(ByteWriter& out, const BitmapFont& font) {
   out.BeginBlock(1);
   out.S16(font.pixelSize);
-  out.U8(0x80);                       // flags: smooth (anti-aliased) glyphs
-  out.U8(0);                          // character set: none, codes are Latin-1
-  out.U16(100);                       // vertical stretch, percent
-  out.U8(1);                          // supersampling level
+  out.U8(0x80);                                    // flags: smooth (anti-aliased) glyphs
+  out.U8(0);                                       // character set: none, codes are Latin-1
+  out.U16(100);                                    // vertical stretch, percent
+  out.U8(1);                                       // supersampling level
   for (int side = 0; side < 4; ++side) out.U8(0);  // padding up, right, down, left
   out.U8(0);                                       // horizontal spacing
   out.U8(0);                                       // vertical spacing

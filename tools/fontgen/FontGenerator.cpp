@@ -44,7 +44,8 @@ bool GenerateVariant(FontRasteriser& rasteriser, const std::string& facePath, co
 
 }  // namespace
 
-bool GenerateFont(const FontRecipe& recipe, const std::vector<std::string>& faceFolders, const std::string& dataFolder) {
+bool GenerateFont(const FontRecipe& recipe, const std::vector<std::string>& faceFolders,
+                  const std::string& dataFolder) {
   const std::string facePath = FindFace(recipe.face, faceFolders);
   if (facePath.empty()) {
     fprintf(stderr, "Font face '%s' of font '%s' not found in the font folders\n", recipe.face.c_str(),

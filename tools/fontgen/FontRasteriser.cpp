@@ -71,8 +71,7 @@ bool RasteriseGlyph(FT_Face face, uint32_t code, int base, int tracking, BitmapG
   glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6) + tracking;
   glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
   for (int y = 0; y < glyph.height; ++y)
-    for (int x = 0; x < glyph.width; ++x)
-      glyph.coverage[y * glyph.width + x] = bitmap.buffer[y * bitmap.pitch + x];
+    for (int x = 0; x < glyph.width; ++x) glyph.coverage[y * glyph.width + x] = bitmap.buffer[y * bitmap.pitch + x];
   return true;
 }
 
@@ -112,8 +111,8 @@ bool FontRasteriser::Rasterise(const std::string& facePath, const FontRecipe& re
     return false;
   }
   font = BitmapFont{};
-  font.faceName = std::string(face->family_name ? face->family_name : "") + " " +
-                  (face->style_name ? face->style_name : "");
+  font.faceName =
+      std::string(face->family_name ? face->family_name : "") + " " + (face->style_name ? face->style_name : "");
   font.pixelSize = pixelSize;
   font.base = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
   font.lineHeight = static_cast<int>((face->size->metrics.height + 63) >> 6);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-bool RectPacker::Pack(const std::vector<std::pair<int, int>>& sizes, std::vector<Placement>& placements,
-                      int& pageWidth, int& pageHeight) const {
+bool RectPacker::Pack(const std::vector<std::pair<int, int>>& sizes, std::vector<Placement>& placements, int& pageWidth,
+                      int& pageHeight) const {
   std::vector<int> order(sizes.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -25,8 +25,8 @@ bool RectPacker::Pack(const std::vector<std::pair<int, int>>& sizes, std::vector
   return false;
 }
 
-bool RectPacker::PackOnPage(const std::vector<std::pair<int, int>>& sizes, const std::vector<int>& order,
-                            int pageWidth, int pageHeight, std::vector<Placement>& placements) const {
+bool RectPacker::PackOnPage(const std::vector<std::pair<int, int>>& sizes, const std::vector<int>& order, int pageWidth,
+                            int pageHeight, std::vector<Placement>& placements) const {
   placements.assign(sizes.size(), Placement{});
   int shelfY = m_gap;
   int shelfHeight = 0;

@@ -68,7 +68,8 @@ std::vector<std::string> CheckLevel(const LevelSource& level) {
   for (const LevelZone& zone : level.zones) zones.push_back(&zone);
   std::set<std::string> groupNames;
   for (const LevelGroup& group : level.groups) {
-    if (!groupNames.insert(group.name).second) findings.push_back(At(level, group.line, "a second group '" + group.name + "'"));
+    if (!groupNames.insert(group.name).second)
+      findings.push_back(At(level, group.line, "a second group '" + group.name + "'"));
     for (const LevelZone& zone : group.zones) zones.push_back(&zone);
   }
   bool hasTarget = false;

@@ -27,7 +27,8 @@ class Words {
   double Number(const char* what) {
     const std::string word = Take(what);
     double value = 0;
-    if (!ParseRecipeNumber(word, value)) throw std::runtime_error(std::string(what) + " '" + word + "' is not a number");
+    if (!ParseRecipeNumber(word, value))
+      throw std::runtime_error(std::string(what) + " '" + word + "' is not a number");
     return value;
   }
   double Positive(const char* what) {
@@ -102,7 +103,8 @@ class Options {
   Options(Words& words, std::initializer_list<const char*> allowed, std::initializer_list<const char*> flags = {}) {
     while (!words.Done()) {
       const std::string name = words.Take("option");
-      const bool isFlag = std::find_if(flags.begin(), flags.end(), [&](const char* f) { return name == f; }) != flags.end();
+      const bool isFlag =
+          std::find_if(flags.begin(), flags.end(), [&](const char* f) { return name == f; }) != flags.end();
       const bool isOption =
           std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; }) != allowed.end();
       if (!isFlag && !isOption) throw std::runtime_error("unknown option '" + name + "'");
@@ -171,8 +173,7 @@ LevelZone ReadZone(LevelZone::Kind kind, Words& words, int line) {
       Options options(words, {});
       break;
     }
-    default:
-      Options options(words, {});
+    default: Options options(words, {});
   }
   if (zone.triggerTime <= 0) throw std::runtime_error("time must be positive");
   return zone;
@@ -214,10 +215,8 @@ void ReadBounds(Words& words, int line, std::vector<LevelZone>& zones) {
   Options options(words, {"thick"});
   const double t = options.Number("thick", 64);
   if (x1 <= x0 || y1 <= y0 || t <= 0) throw std::runtime_error("bounds need left < right, bottom < top, thick > 0");
-  const double boxes[4][4] = {{x0 - t, y1, x1 + t, y1 + t},
-                              {x0 - t, y0 - t, x1 + t, y0},
-                              {x0 - t, y0, x0, y1},
-                              {x1, y0, x1 + t, y1}};
+  const double boxes[4][4] = {
+      {x0 - t, y1, x1 + t, y1 + t}, {x0 - t, y0 - t, x1 + t, y0}, {x0 - t, y0, x0, y1}, {x1, y0, x1 + t, y1}};
   for (const auto& box : boxes) {
     LevelZone wall;
     wall.line = line;
@@ -237,10 +236,9 @@ const std::map<std::string, LevelZone::Kind>& ZoneKinds() {
 }
 
 const std::map<std::string, LevelForcePoint::Kind>& PointKinds() {
-  static const std::map<std::string, LevelForcePoint::Kind> kinds = {
-      {"attractor", LevelForcePoint::Kind::Attractor},
-      {"blackhole", LevelForcePoint::Kind::BlackHole},
-      {"twirl", LevelForcePoint::Kind::Twirl}};
+  static const std::map<std::string, LevelForcePoint::Kind> kinds = {{"attractor", LevelForcePoint::Kind::Attractor},
+                                                                     {"blackhole", LevelForcePoint::Kind::BlackHole},
+                                                                     {"twirl", LevelForcePoint::Kind::Twirl}};
   return kinds;
 }
 
@@ -248,7 +246,8 @@ void ReadGroupHeader(Words& words, int line, LevelGroup& group) {
   group.line = line;
   group.name = words.Take("group name");
   for (char c : group.name)
-    if (!isalnum(static_cast<unsigned char>(c)) && c != '_') throw std::runtime_error("group names are letters, digits and _");
+    if (!isalnum(static_cast<unsigned char>(c)) && c != '_')
+      throw std::runtime_error("group names are letters, digits and _");
   Options options(words, {"pivot", "spin", "door", "open", "hold", "close"});
   if (options.Has("pivot") && !ParsePointWord(options.Text("pivot", ""), group.pivot))
     throw std::runtime_error("pivot is written X,Y");

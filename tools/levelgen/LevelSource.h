@@ -22,12 +22,12 @@ struct LevelZone {
   enum class Kind { Wall, Target, Trigger, Wind, Drag, NoControl, NoWarp, NoVis, Info };
   Kind kind = Kind::Wall;
   LevelPolygon outline;
-  double triggerTime = 3;                // target and trigger: seconds inside
+  double triggerTime = 3;                              // target and trigger: seconds inside
   std::string enterCommand, exitCommand, fireCommand;  // trigger only
-  std::string infoKey;                   // info: the language key its panel shows (without '#')
-  double wind = 50, windAngle = 0;       // wind: acceleration along the angle
-  double drag = 50, dragThreshold = 16;  // drag
-  int line = 0;                          // source line, for messages
+  std::string infoKey;                                 // info: the language key its panel shows (without '#')
+  double wind = 50, windAngle = 0;                     // wind: acceleration along the angle
+  double drag = 50, dragThreshold = 16;                // drag
+  int line = 0;                                        // source line, for messages
 };
 
 struct LevelForcePoint {

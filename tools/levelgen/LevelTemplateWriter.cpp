@@ -145,8 +145,9 @@ class LevelWriter {
   void Zone(const LevelZone& zone, int parent, LevelPoint origin) {
     ++zoneCounts[zone.kind];
     const LevelPoint centre = zone.outline.Centre();
-    const int uid = out.Entry(std::string(ZoneClass(zone.kind)).substr(10) + "_" + std::to_string(zoneCounts[zone.kind]),
-                              ZoneClass(zone.kind), parent);
+    const int uid =
+        out.Entry(std::string(ZoneClass(zone.kind)).substr(10) + "_" + std::to_string(zoneCounts[zone.kind]),
+                  ZoneClass(zone.kind), parent);
     out.Property("m_position", FormatPair(centre.x - origin.x, centre.y - origin.y));
     switch (zone.kind) {
       case LevelZone::Kind::Target:
@@ -168,8 +169,7 @@ class LevelWriter {
         out.Property("m_drag", FormatNumber(zone.drag));
         out.Property("m_velocityThreshold", FormatNumber(zone.dragThreshold));
         break;
-      default:
-        break;
+      default: break;
     }
     Vertices(zone, centre);
     if (zone.kind == LevelZone::Kind::Target) TargetLook(uid, Reach(zone.outline, centre));

@@ -37,7 +37,9 @@ int TemplateText::Entry(const std::string& label, const std::string& className, 
   return uid;
 }
 
-void TemplateText::Property(const std::string& key, const std::string& value) { Line(Quoted(key) + " = " + Quoted(value)); }
+void TemplateText::Property(const std::string& key, const std::string& value) {
+  Line(Quoted(key) + " = " + Quoted(value));
+}
 
 void TemplateText::Open(const std::string& key) {
   Line(Quoted(key) + " = {");

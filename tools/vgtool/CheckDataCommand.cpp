@@ -25,7 +25,8 @@ class ErrorLineSink : public LogSink {
     if (level == kLogInfo) return;
     std::string line = text ? text : "";
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    line = std::string(level == kLogWarning || level == kLogDetailWarning ? "warning log: [" : "error log: [") + LogSystem::CategoryName(categoryMask) + "] " + line;
+    line = std::string(level == kLogWarning || level == kLogDetailWarning ? "warning log: [" : "error log: [") +
+           LogSystem::CategoryName(categoryMask) + "] " + line;
     if (seen.insert(line).second) lines.push_back(line);
   }
   std::vector<std::string> lines;

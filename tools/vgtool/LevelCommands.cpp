@@ -40,12 +40,12 @@ struct LevelArguments {
 // the positional words.
 bool ParseLevelArguments(int argc, char** argv, LevelArguments& arguments) {
   for (int i = 0; i < argc; ++i) {
-    std::string* option = strcmp(argv[i], "--data") == 0    ? &arguments.dataRoot
-                          : strcmp(argv[i], "--input") == 0 ? &arguments.input
-                          : strcmp(argv[i], "--out") == 0   ? &arguments.out
-                          : strcmp(argv[i], "--delay") == 0 ? &arguments.delay
+    std::string* option = strcmp(argv[i], "--data") == 0     ? &arguments.dataRoot
+                          : strcmp(argv[i], "--input") == 0  ? &arguments.input
+                          : strcmp(argv[i], "--out") == 0    ? &arguments.out
+                          : strcmp(argv[i], "--delay") == 0  ? &arguments.delay
                           : strcmp(argv[i], "--inputs") == 0 ? &arguments.inputs
-                                                            : nullptr;
+                                                             : nullptr;
     if (option && i + 1 < argc)
       *option = argv[++i];
     else if (option || argv[i][0] == '-')
@@ -85,7 +85,9 @@ bool ReadLevelAndRun(HeadlessLevel& level, const std::string& input, LevelGeomet
   int frames = 0;
   const FlightOutcome outcome = PlayScript(level, script, 120 * 60, &path, &frames);
   printf("Run: level %s %s after %d frames\n", level.Name().c_str(),
-         outcome == FlightOutcome::kSucceeded ? "succeeded" : outcome == FlightOutcome::kFailed ? "failed" : "unfinished",
+         outcome == FlightOutcome::kSucceeded ? "succeeded"
+         : outcome == FlightOutcome::kFailed  ? "failed"
+                                              : "unfinished",
          frames);
   return true;
 }
@@ -105,8 +107,8 @@ int RunSolve(int argc, char** argv) {
     printf("Unfinishable: level %s: %s\n", level.Name().c_str(), result.reason.c_str());
     return 1;
   }
-  const std::string summary = "time " + std::to_string(MillisecondsOf(result.frames)) + " ms turns " +
-                              std::to_string(result.turns);
+  const std::string summary =
+      "time " + std::to_string(MillisecondsOf(result.frames)) + " ms turns " + std::to_string(result.turns);
   const std::string script = "# " + level.Name() + ": won in " + std::to_string(MillisecondsOf(result.frames)) +
                              " ms (" + std::to_string(result.frames) + " frames at 1/60 s), " +
                              std::to_string(result.turns) + " turns\n" + result.script;

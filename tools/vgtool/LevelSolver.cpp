@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr float kCell = 8.0f;                 // route field cell, world units
+constexpr float kCell = 8.0f;  // route field cell, world units
 constexpr float kUnreachable = std::numeric_limits<float>::infinity();
-constexpr int kMaxFrames = 120 * 60;          // two minutes
-constexpr int kStallFrames = 12 * 60;         // no progress for this long ends a run
+constexpr int kMaxFrames = 120 * 60;   // two minutes
+constexpr int kStallFrames = 12 * 60;  // no progress for this long ends a run
 constexpr int kStickDirections = 64;
 constexpr float kPi = 3.14159265f;
-constexpr float kLargestSpan = 16384.0f;      // world units a route field may cover
+constexpr float kLargestSpan = 16384.0f;  // world units a route field may cover
 
 struct PilotSetting {
   float topSpeed;   // world units / s
@@ -48,7 +48,8 @@ class RouteField {
 
   // Route length from the point's cell.
   float At(Vector2 p) const {
-    const int x = static_cast<int>(std::floor((p.x - low.x) / kCell)), y = static_cast<int>(std::floor((p.y - low.y) / kCell));
+    const int x = static_cast<int>(std::floor((p.x - low.x) / kCell)),
+              y = static_cast<int>(std::floor((p.y - low.y) / kCell));
     if (x < 0 || y < 0 || x >= width || y >= height) return kUnreachable;
     return distance[Index(x, y)];
   }
@@ -227,8 +228,8 @@ SolveResult Fly(HeadlessLevel& level, const LevelGeometry& geometry, const Fligh
     const Vector2 position = run.World().Body().GetPosition(), velocity = run.World().Body().GetVelocity();
     if (leg + 1 < plan.legs.size() && geometry.InZone(plan.goals[leg], position)) ++leg, bestRoute = kUnreachable;
     const bool finalLeg = leg + 1 == plan.legs.size();
-    const Vector2 wanted = WantedVelocity(geometry, plan.legs[leg], ZoneCentre(geometry, plan.goals[leg]), position,
-                                          setting, finalLeg);
+    const Vector2 wanted =
+        WantedVelocity(geometry, plan.legs[leg], ZoneCentre(geometry, plan.goals[leg]), position, setting, finalLeg);
     const Vector2 steer{wanted.x - velocity.x, wanted.y - velocity.y};
     pending.push_back(QuantisedStick(Length(steer) > 3 ? steer : Vector2{0, 0}));
     const Stick stick = pending.front();
@@ -298,8 +299,8 @@ SolveResult SolveLevel(HeadlessLevel& level, int delayFrames) {
     return best;
   }
   const PilotSetting settings[] = {
-      {60, 40, 28},  {90, 40, 28},  {130, 40, 28}, {180, 40, 28}, {60, 72, 40},
-      {90, 72, 40},  {130, 72, 40}, {180, 72, 40}, {240, 96, 40}, {45, 32, 24},
+      {60, 40, 28}, {90, 40, 28},  {130, 40, 28}, {180, 40, 28}, {60, 72, 40},
+      {90, 72, 40}, {130, 72, 40}, {180, 72, 40}, {240, 96, 40}, {45, 32, 24},
   };
   bool anyRoute = false;
   for (const PilotSetting& setting : settings) {

@@ -16,11 +16,11 @@ class HeadlessLevel;
 // look-ahead and wall clearance; the fastest run that wins is kept.
 struct SolveResult {
   bool finished = false;
-  int frames = 0;          // steps of the winning run
-  int turns = 0;           // direction changes: big swings of the stick, each quarter second's average
-  std::string script;      // its input, in the input-script format
+  int frames = 0;             // steps of the winning run
+  int turns = 0;              // direction changes: big swings of the stick, each quarter second's average
+  std::string script;         // its input, in the input-script format
   std::vector<Vector2> path;  // craft positions, one per step (and the spawn)
-  std::string reason;      // why there is none, when not finished
+  std::string reason;         // why there is none, when not finished
 };
 
 // delayFrames: the pilot's stick reaches the craft that many frames after the

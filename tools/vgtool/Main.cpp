@@ -11,9 +11,10 @@ namespace {
 // The command list: "  NAME USAGE" and the help indented below (the man
 // page is made from this text).
 void PrintHelp(FILE* out) {
-  fprintf(out, "usage: vgtool [--verbose] COMMAND [ARGS]\n   or: vgtool help COMMAND\n\n"
-               "The Voidglide companion for content authors and packagers.\n"
-               "FILE may be - for standard input. The engine's log lines show only with --verbose.\n\n");
+  fprintf(out,
+          "usage: vgtool [--verbose] COMMAND [ARGS]\n   or: vgtool help COMMAND\n\n"
+          "The Voidglide companion for content authors and packagers.\n"
+          "FILE may be - for standard input. The engine's log lines show only with --verbose.\n\n");
   for (const VgtoolCommand* command = kVgtoolCommands; command->name; ++command)
     fprintf(out, "  %s%s%s\n      %s\n", command->name, command->usage[0] ? " " : "", command->usage, command->help);
 }

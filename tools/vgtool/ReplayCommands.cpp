@@ -36,7 +36,8 @@ bool ReadBlob(const char* path, std::vector<uint8_t>& bytes) {
   }
   const std::string archive(path, colon);
   FileSystem fileSystem;
-  if (fileSystem.ReadFromArchive(FolderNone, archive.c_str(), colon + 1, bytes, ReplayArchive::kMaxEntrySize)) return true;
+  if (fileSystem.ReadFromArchive(FolderNone, archive.c_str(), colon + 1, bytes, ReplayArchive::kMaxEntrySize))
+    return true;
   fprintf(stderr, "vgtool: cannot read entry '%s' of '%s'\n", colon + 1, archive.c_str());
   return false;
 }

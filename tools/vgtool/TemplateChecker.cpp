@@ -142,7 +142,7 @@ bool IsAnimatable(const std::string& className, int number) {
 // One template file
 
 struct Curve {
-  int count = 0;                    // floats per key
+  int count = 0;                         // floats per key
   std::vector<std::vector<float>> keys;  // time first, then the values
 };
 
@@ -221,7 +221,8 @@ class TemplateCheck {
         Report(entry.label, "has neither className nor templateName");
       } else {
         entry.className = className;
-        if (!Classes().IsA(className, "CEntity")) Report(entry.label, std::string("'") + className + "' is not an entity class");
+        if (!Classes().IsA(className, "CEntity"))
+          Report(entry.label, std::string("'") + className + "' is not an entity class");
       }
       const char* uidText = StringAt(node, "m_uid");
       if (!uidText || !ParseUid(uidText, entry.uid)) {
@@ -329,7 +330,8 @@ class TemplateCheck {
     std::string className;
     if (const char* named = StringAt(block, "className")) {
       className = named;
-      if (!Classes().Known(className)) Report(where, "unknown class '" + className + "'");
+      if (!Classes().Known(className))
+        Report(where, "unknown class '" + className + "'");
       else if (!expected.empty() && !Classes().IsA(className, expected))
         Report(where, "'" + className + "' is not a " + expected);
     } else if (block == owner.node) {
@@ -489,8 +491,7 @@ std::vector<std::string> CheckScreenRules(const std::string& templateName, const
   const bool menu = templateName == "menu_main";
   // The popup visuals: the shared frame and the screens over a level that are their own frame.
   const bool popup = templateName == "menu_popup_anim" || templateName == "menu_pause" ||
-                     templateName == "menu_failed" || templateName == "menu_succeeded" ||
-                     templateName == "menu_replay";
+                     templateName == "menu_failed" || templateName == "menu_succeeded" || templateName == "menu_replay";
   if (!fade && !intro && !menu && !popup) return findings;
 
   // The root's class and the menu camera are looked up in the instance by

@@ -52,7 +52,8 @@ class AnimationTest : public SceneTest {
     controller->m_events.Append(record);
     return record;
   }
-  static CPropertyTrack* AddTrack(CPropertyController* controller, CEntity* object, uint32_t number, const char* curve) {
+  static CPropertyTrack* AddTrack(CPropertyController* controller, CEntity* object, uint32_t number,
+                                  const char* curve) {
     CPropertyTrack* track = new CPropertyTrack();
     track->m_object = object;
     track->m_offset = number;

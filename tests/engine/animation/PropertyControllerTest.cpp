@@ -166,9 +166,9 @@ TEST_F(PropertyControllerTest, NumberSixtyFourAnimatesAlphaOnly) {
 TEST_F(PropertyControllerTest, UnanimatableTrackIsSkippedWithOneLogLine) {
   CEntity* plain = Add<CEntity>(scene);
   auto* panel = Add<CEntityRenderable>(scene);
-  AddTrack(controller, plain, 64, "1 2 0 0 1 1");       // a plain entity has no colour
-  AddTrack(controller, panel, 60, "2 1 0 0.5 0.5");      // blue and alpha
-  AddTrack(controller, panel, 64, "2 1 0 0.5 0.5");      // alpha and past the colour
+  AddTrack(controller, plain, 64, "1 2 0 0 1 1");    // a plain entity has no colour
+  AddTrack(controller, panel, 60, "2 1 0 0.5 0.5");  // blue and alpha
+  AddTrack(controller, panel, 64, "2 1 0 0.5 0.5");  // alpha and past the colour
   LogCapture logs;
   controller->Update(0.1f);
   controller->Update(0.1f);

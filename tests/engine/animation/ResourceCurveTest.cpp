@@ -42,8 +42,8 @@ TEST(ResourceCurveTest, TextIsValidated) {
       {"0 2 0 0 1 1", false, 0, "values per key"},
       {"5 1 0 1 2 3 4 5", false, 0, "values per key"},
       {"", false, 0, "no value and key count"},
-      {"1 3 0 0 0.5 1 1", true, 2, "missing numbers"},   // the third key is incomplete
-      {"1 2 0 0 x 1", true, 1, "missing numbers"},       // a token that is not a number ends the keys
+      {"1 3 0 0 0.5 1 1", true, 2, "missing numbers"},  // the third key is incomplete
+      {"1 2 0 0 x 1", true, 1, "missing numbers"},      // a token that is not a number ends the keys
       {"1 -4 0 0", true, 0, nullptr},
       {"1 99999999 0 0 1 1", true, 2, "only the first"},  // a bounded key count, then incomplete
   };

@@ -509,9 +509,9 @@ TEST(FileSystemTest, StaleTemporariesOfAnArchiveAreRemovedAndNothingElse) {
     const char* name;
     bool stale;
   } cases[] = {
-      {"store.dat.a1B2c3", true},    {"store.dat.tmp-4242", true},     {"store.dat.bad-1700000000", false},
-      {"store.dat.a1B2c", false},    {"store.dat.a1B2c3d", false},     {"store.dat.tmp-", false},
-      {"store.dat.tmp-12x", false},  {"other.dat.a1B2c3", false},      {"store.dat.a1-2c3", false},
+      {"store.dat.a1B2c3", true},   {"store.dat.tmp-4242", true}, {"store.dat.bad-1700000000", false},
+      {"store.dat.a1B2c", false},   {"store.dat.a1B2c3d", false}, {"store.dat.tmp-", false},
+      {"store.dat.tmp-12x", false}, {"other.dat.a1B2c3", false},  {"store.dat.a1-2c3", false},
   };
   for (const auto& c : cases) documents.Write(c.name, "partial");
   fileSystem.RemoveStaleTemporaries(FolderDocuments, "store.dat");

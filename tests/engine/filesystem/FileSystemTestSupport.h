@@ -31,4 +31,3 @@ void WriteZip(const std::string& path, const ZipEntries& entries, bool deflate =
 // The entry names of an archive in index order (empty when it cannot be opened).
 std::vector<std::string> ZipEntryNames(const std::string& path);
 std::string ReadWholeFile(const std::string& path);
-

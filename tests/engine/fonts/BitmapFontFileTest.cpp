@@ -20,8 +20,9 @@ class FontFileBuilder {
   }
   FontFileBuilder& Common(uint16_t lineHeight, uint16_t base, size_t size = 15) {
     Bytes data(size, 0);
-    if (size >= 4) data[0] = uint8_t(lineHeight), data[1] = uint8_t(lineHeight >> 8), data[2] = uint8_t(base),
-                   data[3] = uint8_t(base >> 8);
+    if (size >= 4)
+      data[0] = uint8_t(lineHeight), data[1] = uint8_t(lineHeight >> 8), data[2] = uint8_t(base),
+      data[3] = uint8_t(base >> 8);
     return Block(2, data);
   }
   static void Put32(Bytes& out, uint32_t v) {
@@ -31,7 +32,8 @@ class FontFileBuilder {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
   }
-  static Bytes Char(uint32_t id, uint16_t x, uint16_t y, uint16_t w, uint16_t h, int16_t xo, int16_t yo, int16_t advance) {
+  static Bytes Char(uint32_t id, uint16_t x, uint16_t y, uint16_t w, uint16_t h, int16_t xo, int16_t yo,
+                    int16_t advance) {
     Bytes r;
     Put32(r, id);
     for (uint16_t v : {x, y, w, h, uint16_t(xo), uint16_t(yo), uint16_t(advance)}) Put16(r, v);
@@ -106,7 +108,9 @@ TEST(BitmapFontFileTest, OutOfOrderKerningBecomesOneSortedRangePerCharacter) {
 
 TEST(BitmapFontFileTest, EveryLoadStartsFromEmptyTables) {
   FontFileBuilder first;
-  first.Common(40, 30).Block(4, FontFileBuilder::Char('A', 1, 2, 3, 4, 0, 0, 5)).Block(5, FontFileBuilder::Kerning('A', 'B', 1));
+  first.Common(40, 30)
+      .Block(4, FontFileBuilder::Char('A', 1, 2, 3, 4, 0, 0, 5))
+      .Block(5, FontFileBuilder::Kerning('A', 'B', 1));
   FontFileBuilder second;
   second.Block(4, FontFileBuilder::Char('C', 1, 2, 3, 4, 0, 0, 6));
   BitmapFontTables tables;
@@ -135,7 +139,8 @@ TEST(BitmapFontFileTest, BlocksAreBoundedByTheBytesLeft) {
   EXPECT_EQ(tables.glyphs[int('A')].advance, 5);
   // A chars block claiming more than the file holds keeps its complete records.
   FontFileBuilder truncated;
-  truncated.Block(4, Concat({FontFileBuilder::Char('A', 1, 2, 3, 4, 0, 0, 5), FontFileBuilder::Char('B', 1, 2, 3, 4, 0, 0, 7)}));
+  truncated.Block(
+      4, Concat({FontFileBuilder::Char('A', 1, 2, 3, 4, 0, 0, 5), FontFileBuilder::Char('B', 1, 2, 3, 4, 0, 0, 7)}));
   truncated.bytes[5] = 0xff, truncated.bytes[6] = 0xff, truncated.bytes[7] = 0xff, truncated.bytes[8] = 0x7f;
   truncated.bytes.resize(truncated.bytes.size() - 3);
   ASSERT_TRUE(ParseBitmapFont(truncated.bytes.data(), truncated.bytes.size(), "t.fnt", tables));
@@ -143,7 +148,9 @@ TEST(BitmapFontFileTest, BlocksAreBoundedByTheBytesLeft) {
   EXPECT_EQ(tables.glyphs[int('B')].advance, 0);
   // Every prefix of a valid file parses without reading past its end.
   FontFileBuilder full;
-  full.Common(40, 30).Block(4, FontFileBuilder::Char('A', 1, 2, 3, 4, 0, 0, 5)).Block(5, FontFileBuilder::Kerning('A', 'B', 1));
+  full.Common(40, 30)
+      .Block(4, FontFileBuilder::Char('A', 1, 2, 3, 4, 0, 0, 5))
+      .Block(5, FontFileBuilder::Kerning('A', 'B', 1));
   for (size_t length = 4; length <= full.bytes.size(); ++length)
     EXPECT_TRUE(ParseBitmapFont(full.bytes.data(), length, "p.fnt", tables)) << length;
 }

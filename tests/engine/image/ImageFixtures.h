@@ -12,9 +12,9 @@ struct PngFixture {
   int colorType = 2;  // PNG_COLOR_TYPE_RGB
   int bitDepth = 8;
   bool interlaced = false;
-  Bytes rows;                // packed rows as libpng expects them
-  Bytes palette;             // RGB triplets for palette images
-  Bytes transparency;        // tRNS: alpha per palette entry
+  Bytes rows;                     // packed rows as libpng expects them
+  Bytes palette;                  // RGB triplets for palette images
+  Bytes transparency;             // tRNS: alpha per palette entry
   bool greyTransparency = false;  // tRNS with a grey key of 0
 };
 

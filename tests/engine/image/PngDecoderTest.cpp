@@ -17,24 +17,37 @@ struct PngKindCase {
 // A 2x1 image of every PNG kind, with the pixels the texture must receive.
 std::vector<PngKindCase> PngKindCases() {
   std::vector<PngKindCase> cases;
-  cases.push_back({"rgb", {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, false}, 3, {1, 2, 3, 4, 5, 6}});
-  cases.push_back({"rgba", {2, 1, PNG_COLOR_TYPE_RGBA, 8, false, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, false}, 4,
+  cases.push_back(
+      {"rgb", {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, false}, 3, {1, 2, 3, 4, 5, 6}});
+  cases.push_back({"rgba",
+                   {2, 1, PNG_COLOR_TYPE_RGBA, 8, false, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, false},
+                   4,
                    {1, 2, 3, 4, 5, 6, 7, 8}});
   cases.push_back({"grey", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {9, 200}, {}, {}, false}, 1, {9, 200}});
   cases.push_back({"grey 1 bit", {2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0x40}, {}, {}, false}, 1, {0, 255}});
-  cases.push_back({"grey alpha", {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {10, 20, 30, 40}, {}, {}, false}, 4,
+  cases.push_back({"grey alpha",
+                   {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {10, 20, 30, 40}, {}, {}, false},
+                   4,
                    {10, 10, 10, 20, 30, 30, 30, 40}});
-  cases.push_back({"grey with transparency", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 7}, {}, {}, true}, 4,
+  cases.push_back({"grey with transparency",
+                   {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 7}, {}, {}, true},
+                   4,
                    {0, 0, 0, 0, 7, 7, 7, 255}});
-  cases.push_back({"palette", {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {10, 11, 12, 20, 21, 22}, {}, false}, 3,
+  cases.push_back({"palette",
+                   {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {10, 11, 12, 20, 21, 22}, {}, false},
+                   3,
                    {20, 21, 22, 10, 11, 12}});
   cases.push_back({"palette with transparency",
-                   {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {10, 11, 12, 20, 21, 22}, {0, 128}, false}, 4,
+                   {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {10, 11, 12, 20, 21, 22}, {0, 128}, false},
+                   4,
                    {20, 21, 22, 128, 10, 11, 12, 0}});
-  cases.push_back({"palette 2 bit", {2, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {0x10}, {10, 11, 12, 20, 21, 22}, {}, false},
-                   3, {10, 11, 12, 20, 21, 22}});
+  cases.push_back({"palette 2 bit",
+                   {2, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {0x10}, {10, 11, 12, 20, 21, 22}, {}, false},
+                   3,
+                   {10, 11, 12, 20, 21, 22}});
   cases.push_back({"rgb 16 bit keeps high byte",
-                   {2, 1, PNG_COLOR_TYPE_RGB, 16, false, {1, 99, 2, 99, 3, 99, 4, 0, 5, 0, 6, 0}, {}, {}, false}, 3,
+                   {2, 1, PNG_COLOR_TYPE_RGB, 16, false, {1, 99, 2, 99, 3, 99, 4, 0, 5, 0, 6, 0}, {}, {}, false},
+                   3,
                    {1, 2, 3, 4, 5, 6}});
   return cases;
 }

@@ -61,7 +61,8 @@ TEST(PvrtcDecompressorTest, TwoBitModesSelectPerPixelOrInterpolate) {
   Bytes data = UniformBlocks(4, 0xAAAAAAAAu, kBlueB | kRedA);
   Bytes rgba(16 * 8 * 4);
   DecompressPvrtc(data.data(), 16, 8, true, rgba.data());
-  for (uint32_t x = 0; x < 16; ++x) EXPECT_EQ(Pixel(rgba, 16, x, 3), x % 2 ? (Bytes{0, 0, 255, 255}) : (Bytes{255, 0, 0, 255}));
+  for (uint32_t x = 0; x < 16; ++x)
+    EXPECT_EQ(Pixel(rgba, 16, x, 3), x % 2 ? (Bytes{0, 0, 255, 255}) : (Bytes{255, 0, 0, 255}));
   // Interpolated mode: every stored value 3 (full B), so the pixels between them
   // (the average of their four neighbours) are full B as well.
   data = UniformBlocks(4, 0xFFFFFFFEu, kBlueB | kRedA | 1u);
@@ -92,15 +93,15 @@ TEST(PvrtcDecompressorTest, NeighbouringBlockColoursBlendBetweenCentres) {
   Bytes data;
   for (uint32_t index = 0; index < 8; ++index) {
     const uint32_t blockX = ((index >> 1) & 1) | (((index >> 2) & 1) << 1);  // x bits at 1, then the rest
-    const uint32_t colour = blockX < 2 ? 0x8000u : 0xFFFEu;                 // opaque A: black or white
+    const uint32_t colour = blockX < 2 ? 0x8000u : 0xFFFEu;                  // opaque A: black or white
     for (uint32_t word : {0u, colour | 0x80000000u})
       for (int i = 0; i < 4; ++i) data.push_back(uint8_t(word >> (8 * i)));
   }
   Bytes rgba(16 * 8 * 4);
   DecompressPvrtc(data.data(), 16, 8, false, rgba.data());
-  EXPECT_EQ(Pixel(rgba, 16, 2, 2)[0], 0);    // centre of block 0
-  EXPECT_EQ(Pixel(rgba, 16, 6, 2)[0], 0);    // centre of block 1
-  EXPECT_EQ(Pixel(rgba, 16, 10, 2)[0], 255); // centre of block 2
+  EXPECT_EQ(Pixel(rgba, 16, 2, 2)[0], 0);        // centre of block 0
+  EXPECT_EQ(Pixel(rgba, 16, 6, 2)[0], 0);        // centre of block 1
+  EXPECT_EQ(Pixel(rgba, 16, 10, 2)[0], 255);     // centre of block 2
   const int between = Pixel(rgba, 16, 8, 2)[0];  // halfway from block 1 to block 2
   EXPECT_GT(between, 100);
   EXPECT_LT(between, 155);

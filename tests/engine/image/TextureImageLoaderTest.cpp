@@ -36,13 +36,20 @@ TEST(ImageDecoderChoiceTest, FirstListedSubstringWins) {
     const char* name;
     ImageFileKind kind;
   } cases[] = {
-      {"textures/ship.png", ImageFileKind::kPng},       {"ship.pvr.png", ImageFileKind::kPng},
-      {"ship.png.pvr", ImageFileKind::kPng},            {"a.psd", ImageFileKind::kPsd},
-      {"photo.jpg", ImageFileKind::kJpeg},              {"glow.4444", ImageFileKind::kRaw4444},
-      {"glow.5551", ImageFileKind::kRaw5551},           {"glow.8888", ImageFileKind::kRaw8888},
-      {"glow.565", ImageFileKind::kRaw565},             {"glow.88", ImageFileKind::kRaw88},
-      {"glow.8", ImageFileKind::kRaw8},                 {"ship.pvr", ImageFileKind::kPvr},
-      {"ship.jpeg", ImageFileKind::kNone},              {"ship.PNG", ImageFileKind::kNone},
+      {"textures/ship.png", ImageFileKind::kPng},
+      {"ship.pvr.png", ImageFileKind::kPng},
+      {"ship.png.pvr", ImageFileKind::kPng},
+      {"a.psd", ImageFileKind::kPsd},
+      {"photo.jpg", ImageFileKind::kJpeg},
+      {"glow.4444", ImageFileKind::kRaw4444},
+      {"glow.5551", ImageFileKind::kRaw5551},
+      {"glow.8888", ImageFileKind::kRaw8888},
+      {"glow.565", ImageFileKind::kRaw565},
+      {"glow.88", ImageFileKind::kRaw88},
+      {"glow.8", ImageFileKind::kRaw8},
+      {"ship.pvr", ImageFileKind::kPvr},
+      {"ship.jpeg", ImageFileKind::kNone},
+      {"ship.PNG", ImageFileKind::kNone},
       {"", ImageFileKind::kNone},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseImageDecoder(c.name), c.kind) << c.name;
@@ -90,10 +97,8 @@ TEST(TextureImageLoaderTest, FailuresLogCantLoadAndLeaveNoPixels) {
       {"glow.8888", {2, 2, 4}, false},  // shorter than declared
       {"wide.8888", {2, 2, 3}, false},  // channels do not match the layout
       {"wide.8888", {0, 2, 4}, false},  // no declared width
-      {"broken.png", {}, false},
-      {"missing.png", {}, false},
-      {"missing.pvr", {}, true},
-      {"notes.txt", {}, false},  // no decoder claims the name
+      {"broken.png", {}, false},       {"missing.png", {}, false},
+      {"missing.pvr", {}, true},       {"notes.txt", {}, false},  // no decoder claims the name
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

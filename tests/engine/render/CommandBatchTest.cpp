@@ -76,8 +76,8 @@ TEST_F(CommandBatch, SortMatchesAStableSortOnTheFullKey) {
   struct Case {
     const char* name;
     uint32_t commands;
-    uint32_t textures;       // distinct first textures (beyond 64 the state table grows)
-    bool verticesInOrder;    // first vertices rising with submission, or scattered
+    uint32_t textures;     // distinct first textures (beyond 64 the state table grows)
+    bool verticesInOrder;  // first vertices rising with submission, or scattered
   };
   const Case cases[] = {
       {"few states, vertices in order", 300, 3, true},
@@ -187,9 +187,8 @@ std::vector<std::vector<uint32_t>> DrawnPrimitives(const RenderSystem& render, c
   std::vector<std::vector<uint32_t>> drawn;
   for (const DrawCommand& c : list) {
     uint32_t size = 0;
-    const uint16_t* indices = c.indexBuffer == context.indexBuffer
-                                  ? context.indexData.data()
-                                  : render.Tables().KeptIndices(c.indexBuffer, size);
+    const uint16_t* indices = c.indexBuffer == context.indexBuffer ? context.indexData.data()
+                                                                   : render.Tables().KeptIndices(c.indexBuffer, size);
     const uint32_t per = IndicesPerPrimitive(c.primitiveKind);
     for (uint32_t p = 0; p < c.primitiveCount; ++p) {
       std::vector<uint32_t> primitive = {c.texture0, c.blendMode};
@@ -207,13 +206,18 @@ TEST_F(CommandBatch, MergeDrawsTheSameTrianglesInTheSameOrderWithFewerDraws) {
     uint32_t draws;  // the runs of distinct state after sorting
   };
   const Case cases[] = {
-      {"interleaved layers", [](CommandBatch& b) {
+      {"interleaved layers",
+       [](CommandBatch& b) {
          for (uint16_t i = 0; i < 40; ++i) b.Sprite(static_cast<uint16_t>(i * 7 % 5), 4);
-       }, 1},
-      {"layers and two textures", [](CommandBatch& b) {
+       },
+       1},
+      {"layers and two textures",
+       [](CommandBatch& b) {
          for (uint16_t i = 0; i < 40; ++i) b.Sprite(static_cast<uint16_t>(i % 3), i % 2 ? 4 : 5);
-       }, 6},
-      {"quads, grids and a quad from the middle of the buffer", [](CommandBatch& b) {
+       },
+       6},
+      {"quads, grids and a quad from the middle of the buffer",
+       [](CommandBatch& b) {
          b.Sprite(1, 4);
          uint32_t first = 0;
          b.render.Recorder().AllocVertices<VertexSprite>(b.context, first, 9);
@@ -222,12 +226,15 @@ TEST_F(CommandBatch, MergeDrawsTheSameTrianglesInTheSameOrderWithFewerDraws) {
          grid.primitiveCount = 8;
          b.Sprite(0, 4).firstIndex = 6;
          b.Sprite(1, 4);
-       }, 1},
-      {"blend modes between", [](CommandBatch& b) {
+       },
+       1},
+      {"blend modes between",
+       [](CommandBatch& b) {
          b.Sprite(1, 4);
          b.Sprite(1, 4, kBlendAdditive);
          b.Sprite(1, 4);
-       }, 2},
+       },
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -365,10 +365,8 @@ TEST_F(GlRender, TexturesOfEachPixelFormatDrawTheirColour) {
     Rgb expected;
   };
   const Case cases[] = {
-      {"rgb 565", 3, 16, false, &red565, {1, 0, 0}},
-      {"rgba 4444", 4, 16, false, &green4444, {0, 1, 0}},
-      {"rgb 888", 3, 24, false, rgb, {0, 0, 1}},
-      {"luminance", 1, 8, true, &grey, {0.5f, 0.5f, 0.5f}},
+      {"rgb 565", 3, 16, false, &red565, {1, 0, 0}},     {"rgba 4444", 4, 16, false, &green4444, {0, 1, 0}},
+      {"rgb 888", 3, 24, false, rgb, {0, 0, 1}},         {"luminance", 1, 8, true, &grey, {0.5f, 0.5f, 0.5f}},
       {"alpha", 1, 8, false, &grey, {0.5f, 0.5f, 0.5f}},  // white vertices, half covered, over black
   };
   for (const Case& c : cases) {

@@ -20,7 +20,7 @@ TEST(StaticIndexData, PatternsHoldTheirPrimitivesInOrder) {
     const char* name;
     Indices all;
     size_t size;
-    size_t primitive;    // which primitive to look at
+    size_t primitive;  // which primitive to look at
     size_t perPrimitive;
     Indices expected;
   };

@@ -196,7 +196,7 @@ TEST_F(MediaTest, NineSliceGuidesAreReadAndClearedOnFourChannelPagesOnly) {
   EXPECT_EQ(panel->contentStartY, 3);
   EXPECT_EQ(panel->contentEndY, 4);
   const DecodedImage& image = panel->Texture()->Image();
-  EXPECT_EQ(image.pixels[(0 * w + 2) * 4 + 3], 0);  // guides cleared
+  EXPECT_EQ(image.pixels[(0 * w + 2) * 4 + 3], 0);    // guides cleared
   EXPECT_EQ(image.pixels[(2 * w + 2) * 4 + 3], 255);  // content kept
   panel->Unload();
 
@@ -240,8 +240,8 @@ Bytes MakeFont(uint16_t lineHeight, const Bytes& kerning) {
 }
 
 TEST_F(MediaTest, FontLoadsItsFileAndPageSprite) {
-  const Bytes kerning = {'A', 0, 0, 0, 'W', 0, 0, 0, 0xfd, 0xff, 'A', 0, 0, 0, 'V', 0, 0, 0, 2, 0,
-                         0x2c, 1, 0, 0, 'A', 0, 0, 0, 1, 0};
+  const Bytes kerning = {'A', 0, 0, 0, 'W', 0,    0, 0, 0xfd, 0xff, 'A', 0, 0, 0, 'V',
+                         0,   0, 0, 2, 0,   0x2c, 1, 0, 0,    'A',  0,   0, 0, 1, 0};
   const Bytes font = MakeFont(20, kerning);
   Write("fonts/hud.fnt", std::string(font.begin(), font.end()));
   WriteRgbaPng("textures/font_hud.png", 2, 2, Bytes(16, 255));

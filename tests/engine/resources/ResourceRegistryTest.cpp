@@ -10,9 +10,9 @@ namespace {
 using RegistryTest = ResourceTest;
 
 TEST_F(RegistryTest, ManagersInFixedOrderAndUnknownClassLogged) {
-  const char* expected[] = {"CResourceTexture", "CResourceSprite",      "CResourceSpriteAnim",
-                            "CResourceTemplate", "CResourceFont",       "CResourceSoundBuffer",
-                            "CResourceSoundSet", "CResourceShape",      "CResourceSprite9"};
+  const char* expected[] = {"CResourceTexture",  "CResourceSprite", "CResourceSpriteAnim",
+                            "CResourceTemplate", "CResourceFont",   "CResourceSoundBuffer",
+                            "CResourceSoundSet", "CResourceShape",  "CResourceSprite9"};
   ASSERT_EQ(registry().ManagerCount(), 9u);
   for (uint32_t i = 0; i < 9; ++i) EXPECT_STREQ(registry().ManagerAt(i)->GetClassName(), expected[i]);
   LogCapture log;
@@ -92,9 +92,12 @@ TEST(ResourceNamesTest, BaseNamesScalesAndWrittenForm) {
     float scale;
   };
   const Case cases[] = {
-      {"textures/menu/logo__2x.png", "logo__2x", 0.5f}, {"textures/logo__0x.png", "logo__0x", 2.0f},
-      {"textures/logo__4x.png", "logo__4x", 1.0f},      {"fonts/arial.bold.fnt", "arial", 1.0f},
-      {"atlas_ui__1x", "atlas_ui__1x", 1.0f},           {"a__2x__0x", "a__2x__0x", 1.0f},
+      {"textures/menu/logo__2x.png", "logo__2x", 0.5f},
+      {"textures/logo__0x.png", "logo__0x", 2.0f},
+      {"textures/logo__4x.png", "logo__4x", 1.0f},
+      {"fonts/arial.bold.fnt", "arial", 1.0f},
+      {"atlas_ui__1x", "atlas_ui__1x", 1.0f},
+      {"a__2x__0x", "a__2x__0x", 1.0f},
       {"plain", "plain", 1.0f},
   };
   for (const Case& c : cases) {

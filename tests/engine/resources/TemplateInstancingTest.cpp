@@ -89,24 +89,26 @@ class TemplateTest : public ResourceTest {
 };
 
 TEST_F(TemplateTest, ParentsByUidPathsAndNestedInstancesStayClosed) {
-  AddTemplate("inner",
-              "\"a\" = { \"className\" = \"CEntity\" \"m_uid\" = \"1\" \"m_name\" = \"innerRoot\" }\n"
-              "\"b\" = { \"className\" = \"CEntity\" \"m_uid\" = \"3\" \"m_parent\" = \"0\" \"m_name\" = \"three\" }\n"
-              "\"c\" = { \"className\" = \"CTestHolder\" \"m_uid\" = \"4\" \"m_parent\" = \"0.3\" \"m_name\" = \"four\" }\n"
-              "\"d\" = { \"className\" = \"CEntity\" \"m_uid\" = \"7\" \"m_parent\" = \"0\" \"m_name\" = \"innerSeven\" }\n");
-  AddTemplate("outer",
-              "\"0\" = { \"className\" = \"CEntity\" \"m_uid\" = \"1\" \"m_name\" = \"root\" \"m_parent\" = \"0\" }\n"
-              "\"1\" = { \"className\" = \"CEntity\" \"m_uid\" = \"2\" \"m_parent\" = \"0\" \"m_name\" = \"two\" }\n"
-              "\"2\" = { \"className\" = \"CEntity\" \"m_uid\" = \"5\" \"m_parent\" = \"0.2\" \"m_name\" = \"five\" }\n"
-              "\"3\" = { \"className\" = \"CEntity\" \"m_uid\" = \"7\" \"m_parent\" = \"0.5\" \"m_name\" = \"seven\" }\n"
-              "\"4\" = { \"className\" = \"CEntity\" \"m_parent\" = \"0.7\" \"m_name\" = \"deep\" }\n"
-              "\"5\" = { \"className\" = \"CTestHolder\" \"templateName\" = \"inner\" \"m_uid\" = \"9\""
-              " \"m_parent\" = \"0\" \"m_name\" = \"nested\" \"templateData\" = { \"3.4\" = { \"m_value\" = \"34\" }"
-              " \"7\" = { \"m_name\" = \"renamed\" \"m_parent\" = \"0\" } \"99\" = { \"m_name\" = \"lost\" } } }\n"
-              "\"6\" = { \"className\" = \"CEntity\" \"m_parent\" = \"0.9.7\" \"m_name\" = \"viaNested\" }\n"
-              "\"7\" = { \"className\" = \"CEntity\" \"m_parent\" = \"0.42\" \"m_name\" = \"orphan\" }\n"
-              "\"8\" = { \"className\" = \"CResourceTexture\" \"m_parent\" = \"0\" }\n"
-              "\"9\" = { \"className\" = \"CEntity\" \"m_name\" = \"noParent\" }\n");
+  AddTemplate(
+      "inner",
+      "\"a\" = { \"className\" = \"CEntity\" \"m_uid\" = \"1\" \"m_name\" = \"innerRoot\" }\n"
+      "\"b\" = { \"className\" = \"CEntity\" \"m_uid\" = \"3\" \"m_parent\" = \"0\" \"m_name\" = \"three\" }\n"
+      "\"c\" = { \"className\" = \"CTestHolder\" \"m_uid\" = \"4\" \"m_parent\" = \"0.3\" \"m_name\" = \"four\" }\n"
+      "\"d\" = { \"className\" = \"CEntity\" \"m_uid\" = \"7\" \"m_parent\" = \"0\" \"m_name\" = \"innerSeven\" }\n");
+  AddTemplate(
+      "outer",
+      "\"0\" = { \"className\" = \"CEntity\" \"m_uid\" = \"1\" \"m_name\" = \"root\" \"m_parent\" = \"0\" }\n"
+      "\"1\" = { \"className\" = \"CEntity\" \"m_uid\" = \"2\" \"m_parent\" = \"0\" \"m_name\" = \"two\" }\n"
+      "\"2\" = { \"className\" = \"CEntity\" \"m_uid\" = \"5\" \"m_parent\" = \"0.2\" \"m_name\" = \"five\" }\n"
+      "\"3\" = { \"className\" = \"CEntity\" \"m_uid\" = \"7\" \"m_parent\" = \"0.5\" \"m_name\" = \"seven\" }\n"
+      "\"4\" = { \"className\" = \"CEntity\" \"m_parent\" = \"0.7\" \"m_name\" = \"deep\" }\n"
+      "\"5\" = { \"className\" = \"CTestHolder\" \"templateName\" = \"inner\" \"m_uid\" = \"9\""
+      " \"m_parent\" = \"0\" \"m_name\" = \"nested\" \"templateData\" = { \"3.4\" = { \"m_value\" = \"34\" }"
+      " \"7\" = { \"m_name\" = \"renamed\" \"m_parent\" = \"0\" } \"99\" = { \"m_name\" = \"lost\" } } }\n"
+      "\"6\" = { \"className\" = \"CEntity\" \"m_parent\" = \"0.9.7\" \"m_name\" = \"viaNested\" }\n"
+      "\"7\" = { \"className\" = \"CEntity\" \"m_parent\" = \"0.42\" \"m_name\" = \"orphan\" }\n"
+      "\"8\" = { \"className\" = \"CResourceTexture\" \"m_parent\" = \"0\" }\n"
+      "\"9\" = { \"className\" = \"CEntity\" \"m_name\" = \"noParent\" }\n");
   CEntity* root = Instance("outer");
   ASSERT_NE(root, nullptr);
   EXPECT_STREQ(root->m_name.CStr(), "root");
@@ -138,8 +140,9 @@ TEST_F(TemplateTest, PropertiesReferencesAndDependencies) {
   registry().Sprites()->Create("override_only");
   registry().Textures()->Create("page_a");
   registry().Textures()->Create("page_b");
-  AddTemplate("part", "\"0\" = { \"className\" = \"CEntity\" \"m_uid\" = \"1\" }\n"
-                      "\"1\" = { \"className\" = \"CTestHolder\" \"m_uid\" = \"2\" \"m_parent\" = \"0\" }\n");
+  AddTemplate("part",
+              "\"0\" = { \"className\" = \"CEntity\" \"m_uid\" = \"1\" }\n"
+              "\"1\" = { \"className\" = \"CTestHolder\" \"m_uid\" = \"2\" \"m_parent\" = \"0\" }\n");
   AddTemplate("scene",
               "\"0\" = { \"className\" = \"CTestHolder\" \"m_uid\" = \"1\" \"m_value\" = 12 \"m_sprite\" = \"glow\""
               " \"m_link\" = \"0.2\" \"unknown\" = \"x\" \"m_pages\" = { \"a\" = \"page_a\" \"b\" = \"page_b\" }"
@@ -192,16 +195,20 @@ TEST_F(TemplateTest, PropertiesReferencesAndDependencies) {
 }
 
 TEST_F(TemplateTest, EntriesThatYieldNothing) {
-  AddTemplate("texture_root", "\"0\" = { \"className\" = \"CResourceTexture\" }\n"
-                              "\"1\" = { \"className\" = \"CEntity\" \"m_parent\" = \"0\" }\n");
+  AddTemplate("texture_root",
+              "\"0\" = { \"className\" = \"CResourceTexture\" }\n"
+              "\"1\" = { \"className\" = \"CEntity\" \"m_parent\" = \"0\" }\n");
   AddTemplate("empty", "");
-  AddTemplate("self", "\"0\" = { \"className\" = \"CEntity\" \"m_name\" = \"top\" }\n"
-                      "\"1\" = { \"templateName\" = \"self\" \"m_parent\" = \"0\" }\n"
-                      "\"2\" = { \"templateName\" = \"ring_a\" \"m_parent\" = \"0\" }\n");
-  AddTemplate("ring_a", "\"0\" = { \"className\" = \"CEntity\" \"m_name\" = \"a\" }\n"
-                        "\"1\" = { \"templateName\" = \"ring_b\" \"m_parent\" = \"0\" }\n");
-  AddTemplate("ring_b", "\"0\" = { \"className\" = \"CEntity\" \"m_name\" = \"b\" }\n"
-                        "\"1\" = { \"templateName\" = \"ring_a\" \"m_parent\" = \"0\" }\n");
+  AddTemplate("self",
+              "\"0\" = { \"className\" = \"CEntity\" \"m_name\" = \"top\" }\n"
+              "\"1\" = { \"templateName\" = \"self\" \"m_parent\" = \"0\" }\n"
+              "\"2\" = { \"templateName\" = \"ring_a\" \"m_parent\" = \"0\" }\n");
+  AddTemplate("ring_a",
+              "\"0\" = { \"className\" = \"CEntity\" \"m_name\" = \"a\" }\n"
+              "\"1\" = { \"templateName\" = \"ring_b\" \"m_parent\" = \"0\" }\n");
+  AddTemplate("ring_b",
+              "\"0\" = { \"className\" = \"CEntity\" \"m_name\" = \"b\" }\n"
+              "\"1\" = { \"templateName\" = \"ring_a\" \"m_parent\" = \"0\" }\n");
   LogCapture log;
   EXPECT_EQ(Instance("texture_root"), nullptr);
   EXPECT_EQ(log.Count("Template entry: 'CResourceTexture' is not an entity class\n"), 1);
@@ -220,9 +227,10 @@ TEST_F(TemplateTest, EntriesThatYieldNothing) {
 }
 
 TEST_F(TemplateTest, StartTreeRunsParentsBeforeChildren) {
-  AddTemplate("tree", "\"0\" = { \"className\" = \"CTestHolder\" \"m_uid\" = \"1\" }\n"
-                      "\"1\" = { \"className\" = \"CTestHolder\" \"m_uid\" = \"2\" \"m_parent\" = \"0\" }\n"
-                      "\"2\" = { \"className\" = \"CTestHolder\" \"m_parent\" = \"0.2\" }\n");
+  AddTemplate("tree",
+              "\"0\" = { \"className\" = \"CTestHolder\" \"m_uid\" = \"1\" }\n"
+              "\"1\" = { \"className\" = \"CTestHolder\" \"m_uid\" = \"2\" \"m_parent\" = \"0\" }\n"
+              "\"2\" = { \"className\" = \"CTestHolder\" \"m_parent\" = \"0.2\" }\n");
   CTestHolder* root = ObjectCast<CTestHolder>(Instance("tree"));
   ASSERT_NE(root, nullptr);
   StartTree(root);

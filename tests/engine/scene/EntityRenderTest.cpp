@@ -86,7 +86,6 @@ TEST_F(EntityRenderTest, BoundsChildOutsideTheViewCullsTheWholeSubtree) {
   bounds->m_position = {95, 0};  // overlapping the view's edge
   RenderEntityTree(Root(), view, DrawContext{nullptr, nullptr, 1});
   EXPECT_EQ(drawn.size(), 1u);
-
 }
 
 }  // namespace

@@ -169,7 +169,8 @@ struct Recorder : EntityEventListener, SoundEventPlayer {
 
 TEST_F(EntityTreeTest, EventsBubbleToTheRootListenerAndSoundsStopAtTheFirstReceiver) {
   // The sound event class belongs to the events module; stand in for it when it is absent.
-  if (!MetaMgr::Instance().FindClass("CEventSound")) MetaMgr::Instance().RegisterClass(TestSound::Descriptor(), "CEvent");
+  if (!MetaMgr::Instance().FindClass("CEventSound"))
+    MetaMgr::Instance().RegisterClass(TestSound::Descriptor(), "CEvent");
   Recorder recorder;
   SetSoundEventPlayer(&recorder);
   auto* top = Add<CEntityRoot>(nullptr);

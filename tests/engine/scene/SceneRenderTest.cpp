@@ -46,7 +46,7 @@ TEST_F(SceneRenderTest, SceneOnSlotThreeIsDrawnAfterSlotsZeroToTwo) {
   ASSERT_EQ(order.size(), 5u);
   EXPECT_EQ(order[2], background);  // after the two scenes of layer 0 in slot 0
   EXPECT_EQ(order[3], popupFrame);
-  EXPECT_EQ(order[4], hudText);     // slot 3 after everything else, whatever its layer
+  EXPECT_EQ(order[4], hudText);  // slot 3 after everything else, whatever its layer
   EXPECT_EQ(targets, (std::vector<uint16_t>{0, 0, 0, 2, 3}));
 
   hud->m_visible = false;

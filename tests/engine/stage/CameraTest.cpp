@@ -92,8 +92,8 @@ TEST_F(CameraTest, ZoomReachesItsTargetExactlyAndNotBeyond) {
 TEST_F(CameraTest, AnchorsSitAtTheViewsCornersEdgesAndCentre) {
   auto* camera = Add<CEntityCamera>(nullptr);
   camera->SetZoom(0.5f);
-  const Vector2 expected[9] = {{-256, -192}, {0, -192}, {256, -192}, {-256, 0}, {0, 0},
-                               {256, 0},     {-256, 192}, {0, 192},  {256, 192}};
+  const Vector2 expected[9] = {{-256, -192}, {0, -192},   {256, -192}, {-256, 0}, {0, 0},
+                               {256, 0},     {-256, 192}, {0, 192},    {256, 192}};
   for (uint32_t i = 0; i < CEntityCamera::kAnchorCount; ++i) {
     ASSERT_NE(camera->GetAnchor(i), nullptr);
     EXPECT_EQ(camera->GetAnchor(i)->m_parent, camera);

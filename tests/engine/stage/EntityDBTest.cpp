@@ -5,11 +5,11 @@
 
 #include "core/KeyValues.h"
 #include "core/reflection/ClassDescriptor.h"
-#include "engine/stage/EntityDB.h"
 #include "engine/scene/EntityDebugProperty.h"
 #include "engine/scene/EntityRenderable.h"
 #include "engine/scene/SceneSeams.h"
 #include "engine/scene/UiVariables.h"
+#include "engine/stage/EntityDB.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 
 namespace {
@@ -30,7 +30,9 @@ struct MarkerRecorder : SceneMarkerAnimator {
     int marker;
     bool immediate;
   };
-  void AnimateToMarker(CEntity* scene, int marker, bool immediate) override { calls.push_back({scene, marker, immediate}); }
+  void AnimateToMarker(CEntity* scene, int marker, bool immediate) override {
+    calls.push_back({scene, marker, immediate});
+  }
   std::vector<Call> calls;
 };
 
@@ -119,8 +121,8 @@ TEST_F(DebugPropertyTest, FormatsTheParentsPropertyWithExactlyOneTextConversion)
     const char* format;
     bool accepted;
   };
-  const Case cases[] = {{"pos %s", true}, {"%s%%", true}, {"%s %s", false}, {"%d", false},
-                        {"%s %n", false}, {"none", false}, {"%", false},      {"%5s", false}};
+  const Case cases[] = {{"pos %s", true}, {"%s%%", true},  {"%s %s", false}, {"%d", false},
+                        {"%s %n", false}, {"none", false}, {"%", false},     {"%5s", false}};
   for (const Case& c : cases) EXPECT_EQ(CEntityDebugProperty::IsAcceptedFormat(c.format), c.accepted) << c.format;
 
   debug->m_format.Set("%s%n");

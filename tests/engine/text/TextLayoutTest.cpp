@@ -46,7 +46,7 @@ TEST_F(TextLayoutTest, WidthsCountBlanksAsHalfALineAndExtraSpacingBetweenCharact
     int32_t width;
   };
   const Case cases[] = {
-      {"aaa", 34},      // 10 + 2 + 10 + 2 + 10: nothing after the last one
+      {"aaa", 34},                // 10 + 2 + 10 + 2 + 10: nothing after the last one
       {"a a", 10 + 2 + 10 + 10},  // the blank is half the line height, with no spacing of its own
       {"a?a", 10 + 2 + 0 + 10},   // '?' is not in the font: skipped
       {"aa\naaaa", 22},           // only up to the line break

@@ -35,7 +35,8 @@ std::string BuildFontFile(int lineHeight, std::initializer_list<FontFileGlyph> g
   common.append(11, '\0');
   Block(file, 2, common);
   std::string chars;
-  for (const FontFileGlyph& g : glyphs) chars += Char(g.id, g.x, g.y, g.width, g.height, g.xOffset, g.yOffset, g.advance);
+  for (const FontFileGlyph& g : glyphs)
+    chars += Char(g.id, g.x, g.y, g.width, g.height, g.xOffset, g.yOffset, g.advance);
   Block(file, 4, chars);
   return file;
 }

@@ -44,7 +44,7 @@ class ListViewTest : public UiTest {
 };
 
 TEST_F(ListViewTest, AShortPressTapsTheItemAndALongMoveCancelsIt) {
-  list->Update(1.0f / 60.0f);  // the container rests at (-100, 50)
+  list->Update(1.0f / 60.0f);      // the container rests at (-100, 50)
   ButtonItem("item", {100, -25});  // world (0, 25)
   router.Rebuild(Root());
   ASSERT_EQ(router.EntityCount(), 1u);  // the list, not its items

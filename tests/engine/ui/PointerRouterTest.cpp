@@ -1,8 +1,8 @@
 #include "engine/ui/PointerRouter.h"
 
+#include "engine/events/InputEvents.h"
 #include "engine/scene/EntityRenderable.h"
 #include "engine/ui/EntityUIAction.h"
-#include "engine/events/InputEvents.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace {
@@ -97,8 +97,8 @@ TEST_F(PointerRouterTest, ButtonHitAreas) {
   };
   // The parent doubles the local box of +-20 x +-10 around (100, 50).
   const Case cases[] = {
-      {{100, 50}, true, true},    {{139, 50}, true, true},   {{100, 69}, true, true},
-      {{138, 68}, true, false},   {{141, 50}, false, false}, {{100, 71}, false, false},
+      {{100, 50}, true, true},  {{139, 50}, true, true},   {{100, 69}, true, true},
+      {{138, 68}, true, false}, {{141, 50}, false, false}, {{100, 71}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y);
@@ -146,8 +146,10 @@ TEST_F(PointerRouterTest, UiActionsMatchTheirGestureExactly) {
     int gesture;
     bool skip;
   };
-  const Row rows[] = {{CEntityUIAction::kEnter, false}, {CEntityUIAction::kTap, true},
-                      {CEntityUIAction::kPinch, true}, {CEntityUIAction::kTouch, true}};
+  const Row rows[] = {{CEntityUIAction::kEnter, false},
+                      {CEntityUIAction::kTap, true},
+                      {CEntityUIAction::kPinch, true},
+                      {CEntityUIAction::kTouch, true}};
   std::vector<CEntityUIAction*> actions;
   for (const Row& row : rows) {
     CEntityUIAction* action = Add<CEntityUIAction>(ui);

@@ -28,8 +28,7 @@ struct PieceSpec {
 
 void Build(CEntity* main, const PieceSpec& spec) {
   switch (spec.piece) {
-    case Piece::kNothing:
-      break;
+    case Piece::kNothing: break;
     case Piece::kBlackHole: {
       auto* hole = AddPoint<CEntityPointBlackHole>(main, spec.at);
       hole->m_radius = spec.radius;
@@ -43,9 +42,7 @@ void Build(CEntity* main, const PieceSpec& spec) {
       attractor->m_force = spec.value;
       break;
     }
-    case Piece::kTwirl:
-      AddPoint<CEntityPointTwirl>(main, spec.at)->m_blend = spec.value;
-      break;
+    case Piece::kTwirl: AddPoint<CEntityPointTwirl>(main, spec.at)->m_blend = spec.value; break;
     case Piece::kWind: {
       auto* wind = AddZone<CEntityZoneWind>(main, Box(-50, -50, 50, 50), spec.at);
       wind->m_wind = 8.0f;
@@ -63,9 +60,7 @@ void Build(CEntity* main, const PieceSpec& spec) {
     case Piece::kNoControl:
       AddZone<CEntityZoneNoControl>(main, Box(-50, -50, 50, 50), spec.at)->m_enabled = spec.value;
       break;
-    case Piece::kNoWarp:
-      AddZone<CEntityZoneNoWarp>(main, Box(-10, -10, 10, 10), spec.at)->m_enabled = 0.0f;
-      break;
+    case Piece::kNoWarp: AddZone<CEntityZoneNoWarp>(main, Box(-10, -10, 10, 10), spec.at)->m_enabled = 0.0f; break;
   }
 }
 

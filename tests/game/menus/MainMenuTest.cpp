@@ -134,7 +134,8 @@ class MainMenuTest : public ::testing::Test {
   }
   // Waits until the camera has stopped at the station.
   bool ArrivesAt(int station) {
-    return FramesUntil([&] { return menu->World() == station && Flag("menu/main/info") + Flag("menu/main/locked") == 1; });
+    return FramesUntil(
+        [&] { return menu->World() == station && Flag("menu/main/info") + Flag("menu/main/locked") == 1; });
   }
   ScoresState* OpenLevelSelection() {
     Key(kKeyEnter);
@@ -222,8 +223,9 @@ TEST_F(MainMenuTest, AClosedWorldRefusesPlayAndShowsItsLock) {
   Key(kKeyRight);
   Pad(kPadRightBit);
   EXPECT_EQ(menu->World(), 2);
-  for (const auto& play : {std::function<void()>([&] { Key(kKeyEnter); }), std::function<void()>([&] { Pad(kPadABit); }),
-                           std::function<void()>([&] { SendCommand(menu, "play"); })}) {
+  for (const auto& play :
+       {std::function<void()>([&] { Key(kKeyEnter); }), std::function<void()>([&] { Pad(kPadABit); }),
+        std::function<void()>([&] { SendCommand(menu, "play"); })}) {
     play();
     Frames(10);
     EXPECT_TRUE(OnTop(menu));
@@ -294,7 +296,8 @@ TEST_F(MainMenuTest, TheStatisticsTabShowsTheStoredValues) {
   Key(kKeyTab);
   ASSERT_EQ(scores->CurrentTab(), ScoresState::kStatisticsTab);
   auto text = [&](const char* name) {
-    auto* found = ObjectCast<CEntityText>(FindByPath(scores->Content(), (std::string("*/stats/scene/") + name).c_str()));
+    auto* found =
+        ObjectCast<CEntityText>(FindByPath(scores->Content(), (std::string("*/stats/scene/") + name).c_str()));
     return std::string(found ? found->m_string.Get() : "(none)");
   };
   EXPECT_EQ(text("total_tries"), "7");
@@ -324,7 +327,8 @@ TEST_F(MainMenuTest, AHostileBoardShowsItsValidRowsInOrder) {
   std::string scores = R"([{"uid": "first", "name": "%n%s", "time": 8000, "ts": 5},
                           {"uid": 42, "name": "number", "time": 8100},
                           {"uid": "late", "time": "soon"})";
-  for (int i = 0; i < 10000; ++i) scores += ",{\"uid\": \"p" + std::to_string(i) + "\", \"time\": " + std::to_string(9000 + i) + "}";
+  for (int i = 0; i < 10000; ++i)
+    scores += ",{\"uid\": \"p" + std::to_string(i) + "\", \"time\": " + std::to_string(9000 + i) + "}";
   scores += "]";
   PutBoard(*game, 101, 77, scores);
   ScoresState* scores_ = OpenLevelSelection();
@@ -353,7 +357,8 @@ TEST_F(MainMenuTest, ABoardArrivingDuringAPressReleasesItFirst) {
   CEntity* replay = FindByPath(list->Container()->m_firstChild, "panel/replay/replay");
   ASSERT_NE(replay, nullptr);
   const Vector2 top = replay->GetWorldPosition();
-  const float x = kWindowWidth / 2.0f + top.x * kWindowHeight / 640.0f, y = kWindowHeight / 2.0f - top.y * kWindowHeight / 640.0f;
+  const float x = kWindowWidth / 2.0f + top.x * kWindowHeight / 640.0f,
+              y = kWindowHeight / 2.0f - top.y * kWindowHeight / 640.0f;
   game->PointerDown(0, x, y, kWindowWidth, kWindowHeight);
   Frame();
   ASSERT_NE(list->PressedChild(), nullptr) << "the press did not reach a row";

@@ -87,8 +87,9 @@ TEST(ScoreBoardRowsTest, SkipsEntriesWithoutAValidIdOrIntegerTimes) {
 
 TEST(ScoreBoardRowsTest, ReadsTenThousandRowsInOrder) {
   std::string json = R"({"timestamp": 1, "scores": [)";
-  for (int i = 0; i < 10000; ++i) json += (i ? "," : "") + std::string(R"({"uid": "u)") + std::to_string(i) +
-                                          R"(", "time": )" + std::to_string(1000 + i) + "}";
+  for (int i = 0; i < 10000; ++i)
+    json += (i ? "," : "") + std::string(R"({"uid": "u)") + std::to_string(i) + R"(", "time": )" +
+            std::to_string(1000 + i) + "}";
   json += "]}";
   CKeyValues* board = Board(json);
   const std::vector<ScoreBoardRow> rows = ReadScoreBoardRows(board, nullptr, nullptr);
@@ -109,9 +110,9 @@ TEST(ScoreBoardRowsTest, LongNamesAreCutOnACharacterBoundary) {
     std::string name;
     std::string shown;
   } cases[] = {
-      {"abcdefghijklmnopqrstuv", "abcdefghijklmnopqrstuv"},                 // 22 bytes: whole
-      {"abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrst..."},               // 23 bytes: 20 and "..."
-      {"abcdefghijklmnopqrs\xC3\xA9xyz", "abcdefghijklmnopqrs..."},         // é would be split at byte 20
+      {"abcdefghijklmnopqrstuv", "abcdefghijklmnopqrstuv"},          // 22 bytes: whole
+      {"abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrst..."},        // 23 bytes: 20 and "..."
+      {"abcdefghijklmnopqrs\xC3\xA9xyz", "abcdefghijklmnopqrs..."},  // é would be split at byte 20
       {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC",
        "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC..."},  // 24 bytes of euro signs
   };
@@ -153,14 +154,29 @@ TEST(ScoresStatisticsTest, TextsOfALevelAWorldAndTheWholeGame) {
     std::vector<std::pair<std::string, std::string>> expected;
   } cases[] = {
       {101,
-       {{"best_time", "8:65"}, {"best_updated", "3"}, {"best_distance", "412 AU"}, {"best_velocity", "47.63"},
-        {"total_tries", "12"}, {"total_succeeded", "5"}, {"total_time", "1h 02m"}, {"total_distance", "9001 AU"}}},
+       {{"best_time", "8:65"},
+        {"best_updated", "3"},
+        {"best_distance", "412 AU"},
+        {"best_velocity", "47.63"},
+        {"total_tries", "12"},
+        {"total_succeeded", "5"},
+        {"total_time", "1h 02m"},
+        {"total_distance", "9001 AU"}}},
       {103,
-       {{"best_time", "0:00"}, {"best_velocity", "0.00"}, {"total_tries", "0"}, {"total_time", "0s"},
+       {{"best_time", "0:00"},
+        {"best_velocity", "0.00"},
+        {"total_tries", "0"},
+        {"total_time", "0s"},
         {"total_distance", "0 AU"}}},
       {100,
-       {{"best_time", "-"}, {"best_updated", "-"}, {"best_distance", "-"}, {"best_velocity", "-"},
-        {"total_tries", "16"}, {"total_succeeded", "5"}, {"total_time", "1h 03m"}, {"total_distance", "9001 AU"}}},
+       {{"best_time", "-"},
+        {"best_updated", "-"},
+        {"best_distance", "-"},
+        {"best_velocity", "-"},
+        {"total_tries", "16"},
+        {"total_succeeded", "5"},
+        {"total_time", "1h 03m"},
+        {"total_distance", "9001 AU"}}},
       {0, {{"total_tries", "18"}, {"total_succeeded", "6"}, {"total_distance", "9051 AU"}}},
   };
   for (const auto& entry : cases) {

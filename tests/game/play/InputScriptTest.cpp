@@ -38,11 +38,14 @@ TEST(InputScriptTest, EveryEventKindParses) {
     float x, y;
     int stick, keyCode;
   } expected[] = {
-      {0, E::kPointerDown, 512, 384, 1, 0}, {3, E::kPointerMove, 600.5f, -2, 1, 0}, {3, E::kPointerUp, 600, 10, 1, 0},
-      {4, E::kPadConnect, 0, 0, 1, 0},      {4, E::kPadStick, -1, 0.25f, 1, 0},     {5, E::kPadStick, 0, 1, 2, 0},
-      {6, E::kPadDisconnect, 0, 0, 1, 0},   {7, E::kKeyDown, 0, 0, 1, kKeyEscape},  {7, E::kKeyUp, 0, 0, 1, kKeyEnter},
-      {8, E::kKeyDown, 0, 0, 1, kKeySpace}, {9, E::kKeyUp, 0, 0, 1, 'R'},         {10, E::kKeyDown, 0, 0, 1, kKeyLeft},
-      {11, E::kPadButtonDown, 0, 0, 1, 0},  {12, E::kPadButtonUp, 0, 0, 1, 0},      {12, E::kShot, 0, 0, 1, 0},
+      {0, E::kPointerDown, 512, 384, 1, 0}, {3, E::kPointerMove, 600.5f, -2, 1, 0},
+      {3, E::kPointerUp, 600, 10, 1, 0},    {4, E::kPadConnect, 0, 0, 1, 0},
+      {4, E::kPadStick, -1, 0.25f, 1, 0},   {5, E::kPadStick, 0, 1, 2, 0},
+      {6, E::kPadDisconnect, 0, 0, 1, 0},   {7, E::kKeyDown, 0, 0, 1, kKeyEscape},
+      {7, E::kKeyUp, 0, 0, 1, kKeyEnter},   {8, E::kKeyDown, 0, 0, 1, kKeySpace},
+      {9, E::kKeyUp, 0, 0, 1, 'R'},         {10, E::kKeyDown, 0, 0, 1, kKeyLeft},
+      {11, E::kPadButtonDown, 0, 0, 1, 0},  {12, E::kPadButtonUp, 0, 0, 1, 0},
+      {12, E::kShot, 0, 0, 1, 0},
   };
   ASSERT_EQ(script.events.size(), std::size(expected));
   for (size_t i = 0; i < script.events.size(); ++i) {

@@ -124,7 +124,7 @@ TEST_F(GhostListTest, GhostsShowTheirLabelsFollowTheirRunsAndTurnRedAtTheEnd) {
     float alpha;  // its alpha with the craft at the origin
     bool red;
   } steps[] = {
-      {0.1, 0.0f, 0.2f, false},  {0.13, 30.0f, 0.2f, false}, {0.18, 80.0f, 0.6f, false},
+      {0.1, 0.0f, 0.2f, false},   {0.13, 30.0f, 0.2f, false},  {0.18, 80.0f, 0.6f, false},
       {0.4, 300.0f, 1.0f, false}, {0.401, 300.0f, 1.0f, true}, {9.0, 300.0f, 1.0f, true},
   };
   auto* best = static_cast<CEntityRenderable*>(ghosts.EntityAt(0));

@@ -110,7 +110,8 @@ TEST(ReplayBlobTest, HostileBlobsAreRejectedAndLeaveTheRecording) {
       {"header without payload", WithSize(good, 60), "payload is no complete zlib stream"},
       {"size field one byte more", MakeBlob(ThreeSamplePayload(), 48, 0, 1), "size field differs from the length"},
       {"size field one byte less", MakeBlob(ThreeSamplePayload(), 48, 0, -1), "size field differs from the length"},
-      {"reserved field not a multiple of 12", MakeBlob(ThreeSamplePayload(), 48, 5), "reserved field is no multiple of 12"},
+      {"reserved field not a multiple of 12", MakeBlob(ThreeSamplePayload(), 48, 5),
+       "reserved field is no multiple of 12"},
       {"zlib stream without its end", WithSize(repetitive, repetitive.size() - 4),
        "payload is no complete zlib stream"},
       {"garbage instead of zlib", Corrupted(good, 60), "payload is no complete zlib stream"},
@@ -120,7 +121,8 @@ TEST(ReplayBlobTest, HostileBlobsAreRejectedAndLeaveTheRecording) {
        "payload larger than its duration allows"},
       {"payload longer than a short duration allows", MakeBlob(std::vector<uint8_t>(1u << 20, 0), 160),
        "payload larger than its duration allows"},
-      {"one sample more than the duration allows", MakeBlob(PayloadBytes({{0, 1, 1, 1, 1}, std::vector<int32_t>(10)}), 32),
+      {"one sample more than the duration allows",
+       MakeBlob(PayloadBytes({{0, 1, 1, 1, 1}, std::vector<int32_t>(10)}), 32),
        "payload larger than its duration allows"},
       {"negative duration", MakeBlob(ThreeSamplePayload(), -48), "payload larger than its duration allows"},
       {"first time negative", MakeBlob(PayloadBytes({{-1, 16}, {0, 0, 0, 0}}), 48), "times do not increase"},
@@ -130,7 +132,8 @@ TEST(ReplayBlobTest, HostileBlobsAreRejectedAndLeaveTheRecording) {
        "time beyond the int32 range"},
       {"position sums overflowing int32", MakeBlob(PayloadBytes({{16, 16}, {kLimit, 0, INT_MAX, 0}}), 48),
        "position beyond the limit"},
-      {"position just beyond the limit", MakeBlob(PayloadBytes({{16}, {0, -kLimit - 1}}), 48), "position beyond the limit"},
+      {"position just beyond the limit", MakeBlob(PayloadBytes({{16}, {0, -kLimit - 1}}), 48),
+       "position beyond the limit"},
   };
   for (const HostileCase& c : cases) {
     LogCapture log;
@@ -151,12 +154,20 @@ TEST(ReplayBlobTest, BlobsAtTheLimitsAreAccepted) {
     ReplayPoint last;
   } cases[] = {
       {"first time 0, deltas of 1, as many samples as the duration allows",
-       MakeBlob(PayloadBytes({{0, 1, 1, 1}, std::vector<int32_t>(8)}), 32), {0, 1, 2, 3}, {0, 0}},
-      {"positions at the limit", MakeBlob(PayloadBytes({{16, 16}, {kLimit, -kLimit, -2 * kLimit, 2 * kLimit}}), 32),
-       {16, 32}, {-kLimit, kLimit}},
+       MakeBlob(PayloadBytes({{0, 1, 1, 1}, std::vector<int32_t>(8)}), 32),
+       {0, 1, 2, 3},
+       {0, 0}},
+      {"positions at the limit",
+       MakeBlob(PayloadBytes({{16, 16}, {kLimit, -kLimit, -2 * kLimit, 2 * kLimit}}), 32),
+       {16, 32},
+       {-kLimit, kLimit}},
       {"reserved field a multiple of 12, magic and digests ignored",
-       Corrupted(Corrupted(MakeBlob(ThreeSamplePayload(), 48, 24), 0), 45), {16, 32, 48}, {32, 0}},
-      {"the largest time", MakeBlob(PayloadBytes({{INT_MAX - 1, 1}, {0, 0, 0, 0}}), INT_MAX), {INT_MAX - 1, INT_MAX},
+       Corrupted(Corrupted(MakeBlob(ThreeSamplePayload(), 48, 24), 0), 45),
+       {16, 32, 48},
+       {32, 0}},
+      {"the largest time",
+       MakeBlob(PayloadBytes({{INT_MAX - 1, 1}, {0, 0, 0, 0}}), INT_MAX),
+       {INT_MAX - 1, INT_MAX},
        {0, 0}},
   };
   for (const auto& c : cases) {

@@ -34,9 +34,11 @@ TEST(RunRecordingTest, AddSampleStoresAtMostOneSampleEvery16Ms) {
       {"a run shorter than 16 ms", {{0.0, 1, 1}, {0.005, 2, 2}, {0.0159, 3, 3}}, {}},
       {"frames 15 ms apart", {{0.0165, 1, 2}, {0.0315, 3, 4}, {0.0325, 5, 6}}, {{16, {16, 32}}, {32, {80, 96}}}},
       {"positions truncate toward zero", {{0.02, -1.99f, 2.99f}}, {{20, {-31, 47}}}},
-      {"positions beyond the limit are clamped", {{0.02, 1e9f, -1e9f}, {0.04, NAN, 1.0f}},
+      {"positions beyond the limit are clamped",
+       {{0.02, 1e9f, -1e9f}, {0.04, NAN, 1.0f}},
        {{20, {kLimit, -kLimit}}, {40, {0, 16}}}},
-      {"a time going backwards is not stored", {{1.0, 1, 1}, {0.5, 2, 2}, {1.0165, 3, 3}},
+      {"a time going backwards is not stored",
+       {{1.0, 1, 1}, {0.5, 2, 2}, {1.0165, 3, 3}},
        {{1000, {16, 16}}, {1016, {48, 48}}}},
       {"times outside the int32 milliseconds", {{-1.0, 1, 1}, {3e6, 2, 2}, {NAN, 3, 3}}, {}},
   };
@@ -60,13 +62,13 @@ TEST(RunRecordingTest, PositionAtInterpolatesExtrapolatesBackwardsAndHoldsTheEnd
     double t;
     Vector2 expected;
   } cases[] = {
-      {0.15, {5, -10}},   // halfway through the first segment
-      {0.05, {-5, 10}},   // before the first sample: the first segment extended backwards
-      {0.0, {-10, 20}},   // the run start
-      {0.2, {10, -20}},   // exactly on a sample
-      {0.3, {20, -10}},   // second segment
-      {0.4, {30, 0}},     // the last sample's time
-      {100.0, {30, 0}},   // long after the end
+      {0.15, {5, -10}},  // halfway through the first segment
+      {0.05, {-5, 10}},  // before the first sample: the first segment extended backwards
+      {0.0, {-10, 20}},  // the run start
+      {0.2, {10, -20}},  // exactly on a sample
+      {0.3, {20, -10}},  // second segment
+      {0.4, {30, 0}},    // the last sample's time
+      {100.0, {30, 0}},  // long after the end
   };
   for (const auto& c : cases) {
     const Vector2 p = recording.PositionAt(c.t);

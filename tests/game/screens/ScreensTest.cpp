@@ -15,6 +15,7 @@
 #include "app/GameWindowListener.h"
 #include "core/KeyValues.h"
 #include "core/TextFunctions.h"
+#include "engine/animation/PropertyController.h"
 #include "engine/events/EventScript.h"
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/Gamepad.h"
@@ -25,7 +26,6 @@
 #include "engine/sound/SoundSystem.h"
 #include "engine/sprites/EntitySprite.h"
 #include "engine/stage/EntityScene.h"
-#include "engine/animation/PropertyController.h"
 #include "engine/text/EntityText.h"
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
@@ -80,8 +80,10 @@ class ScreensTest : public ::testing::Test {
                              {VG_DATA_PATH "/", (folder / "log.txt").string(), (folder / "key").string()});
     g_game = game;
     platform.SetListener(&listener);
-    if (fullScreenModes) platform.SetDisplay({{1920, 1080, 4}, {1024, 768, 4}}, {1920, 1080}, {1920, 1040});
-    else platform.SetDisplay({}, {1920, 1080}, {1920, 1040});
+    if (fullScreenModes)
+      platform.SetDisplay({{1920, 1080, 4}, {1024, 768, 4}}, {1920, 1080}, {1920, 1040});
+    else
+      platform.SetDisplay({}, {1920, 1080}, {1920, 1040});
     game->Config().SetConfigInt("intro", 1);
     AutomatedRun run;
     run.level = level;
@@ -249,7 +251,8 @@ TEST_F(ScreensTest, FeedbackOpensAMailtoLinkWithTheEncodedUserId) {
   const Case cases[] = {
       {"team@voidglide.example", "u-17",
        "mailto:team@voidglide.example?subject=Void%20Glide%20Feedback&body=User%20ID%3a%20u-17"},
-      {"a.b+c@x.example", "a&b=c d", "mailto:a.b+c@x.example?subject=Void%20Glide%20Feedback&body=User%20ID%3a%20a%26b%3dc%20d"},
+      {"a.b+c@x.example", "a&b=c d",
+       "mailto:a.b+c@x.example?subject=Void%20Glide%20Feedback&body=User%20ID%3a%20a%26b%3dc%20d"},
       {"x@y.example?cc=z@w.example", "u", ""},
       {"x@y.example\nBcc: z", "u", ""},
       {"", "u", ""},
@@ -451,17 +454,27 @@ TEST(SucceededBoardTest, RowsAroundTheOwnRunWithoutTheServersCopyOfIt) {
   };
   const Case cases[] = {
       {"first of none", "[]", 61500, {"*1. Me - 1:01:50"}, 1},
-      {"first", R"([{"name":"A","time":70000},{"name":"B","time":80000}])", 61500,
-       {"*1. Me - 1:01:50", "2. A - 1:10:00", "3. B - 1:20:00"}, 1},
+      {"first",
+       R"([{"name":"A","time":70000},{"name":"B","time":80000}])",
+       61500,
+       {"*1. Me - 1:01:50", "2. A - 1:10:00", "3. B - 1:20:00"},
+       1},
       {"sixth sees four to eight",
        R"([{"name":"A","time":1000},{"name":"B","time":2000},{"name":"C","time":3000},{"name":"D","time":4000},
            {"name":"E","time":5000},{"name":"F","time":7000},{"name":"G","time":8000},{"name":"H","time":9000}])",
-       6000, {"4. D - 4:00", "5. E - 5:00", "*6. Me - 6:00", "7. F - 7:00", "8. G - 8:00"}, 6},
+       6000,
+       {"4. D - 4:00", "5. E - 5:00", "*6. Me - 6:00", "7. F - 7:00", "8. G - 8:00"},
+       6},
       {"the same run on the board once",
-       R"([{"name":"A","time":1000},{"name":"Me","time":6000,"uid":"me"},{"name":"C","time":9000}])", 6000,
-       {"1. A - 1:00", "*2. Me - 6:00", "3. C - 9:00"}, 2},
+       R"([{"name":"A","time":1000},{"name":"Me","time":6000,"uid":"me"},{"name":"C","time":9000}])",
+       6000,
+       {"1. A - 1:00", "*2. Me - 6:00", "3. C - 9:00"},
+       2},
       {"an equal time of another player comes after",
-       R"([{"name":"","time":6000,"uid":"x"}])", 6000, {"*1. Me - 6:00", "2. Anonymous - 6:00"}, 1},
+       R"([{"name":"","time":6000,"uid":"x"}])",
+       6000,
+       {"*1. Me - 6:00", "2. Anonymous - 6:00"},
+       1},
   };
   for (const Case& c : cases) {
     const std::string json = std::string(R"({"scores": )") + c.scores + "}";
