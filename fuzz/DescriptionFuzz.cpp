@@ -36,9 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzSilenceLog();
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders()});
   files = StartFuzzDataFolder("description", "resources", dataRoot);
-  ResourceRegistry& registry = ResourceRegistry::Instance();
-  registry.SetFileSystem(files);
-  registry.Start();
+  StartFuzzResources(files);
   return 0;
 }
 
@@ -50,15 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int pass = 0; pass < 2; ++pass) {
     if (LoadAtlasFile("resources/a.atlas") < 0 || LoadDescriptionFile("resources/b.params") < 0) abort();
   }
-  ResourceRegistry& registry = ResourceRegistry::Instance();
-  for (uint32_t m = 0; m < registry.ManagerCount(); ++m)
-    for (uint32_t i = 0; i < registry.ManagerAt(m)->Count(); ++i) {
-      const CResource* resource = registry.ManagerAt(m)->At(i);
-      if (resource->LoadCount() != 0 || resource->UploadCount() != 0) {
-        fprintf(stderr, "%s '%s' left with L=%d U=%d\n", resource->GetClassName(), resource->GetName(),
-                resource->LoadCount(), resource->UploadCount());
-        abort();
-      }
-    }
+  CheckResourceCountsBalanced();
   return 0;
 }

@@ -44,19 +44,6 @@ void Check(bool condition, const char* what) {
   abort();
 }
 
-void CheckCountsBalanced() {
-  ResourceRegistry& registry = ResourceRegistry::Instance();
-  for (uint32_t m = 0; m < registry.ManagerCount(); ++m)
-    for (uint32_t i = 0; i < registry.ManagerAt(m)->Count(); ++i) {
-      const CResource* resource = registry.ManagerAt(m)->At(i);
-      if (resource->LoadCount() != 0 || resource->UploadCount() != 0) {
-        fprintf(stderr, "%s '%s' left with L=%d U=%d\n", resource->GetClassName(), resource->GetName(),
-                resource->LoadCount(), resource->UploadCount());
-        abort();
-      }
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -64,9 +51,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RegisterClassesInOrder({CoreClassProviders(), ResourceClassProviders(), EventClassProviders(), SceneClassProviders(),
                           AnimationClassProviders(), StageClassProviders(), ShapeClassProviders(), UiClassProviders()});
   files = StartFuzzDataFolder("template", "templates", dataRoot);
+  StartFuzzResources(files);
   ResourceRegistry& registry = ResourceRegistry::Instance();
-  registry.SetFileSystem(files);
-  registry.Start();
   registry.Sprites()->Create("glow");
   registry.Sprites()->Create("glow__2x");
   registry.Textures()->Create("page");
@@ -90,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (CEntity* node = root; node; node = NextInSubtree(root, node)) Check(++count < (1u << 24), "the tree ends");
     delete root;
   }
-  CheckCountsBalanced();
+  CheckResourceCountsBalanced();
   return 0;
 }

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Entity.h"
 
-// A placeholder entity class templates may name; it has no properties and
-// plays nothing (sounds are played through the sound events).
+// The sound entity class templates may name. It has no properties and plays
+// nothing itself: sounds are played through the sound events.
 class CEntitySound : public CEntity {
   VG_REFLECTED_CLASS(CEntitySound)
 };

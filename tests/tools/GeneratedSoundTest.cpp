@@ -115,11 +115,11 @@ TEST(GeneratedSoundTest, EveryEffectIsAShortAudibleSoundThatEndsInSilence) {
 }
 
 TEST(GeneratedSoundTest, TheSameRecipeGivesTheSameBytes) {
-  const std::string folder = fs::path(WriteTempFile("placeholder", "")).parent_path().string();
   const std::string track =
       WriteTempFile("tiny.track",
                     "tempo 120\nsteps 4\nbars 1\ninstrument beep\n  wave saw\n  cutoff 900\n"
                     "  echo 0.3 0.5 0.4\n  reverb 0.5\npattern p beep\n  notes a3 . e4 -\nplay p 1 1\n");
+  const std::string folder = fs::path(track).parent_path().string();
   for (const std::string& recipe : {std::string(VG_CONTENT_DIR) + "/sounds/crash.sound", track}) {
     ASSERT_TRUE(GenerateSound(recipe, folder + "/one")) << recipe;
     ASSERT_TRUE(GenerateSound(recipe, folder + "/two")) << recipe;

@@ -16,7 +16,7 @@ enum class Piece { kNothing, kBlackHole, kAttractor, kTwirl, kWind, kDrag, kNoCo
 
 // One piece at at; value is the piece's force, blend, wind, drag or switch level; turn and
 // scale apply to wind zones; enabled to attractors.
-struct PieceSpec {
+struct PieceLayout {
   Piece piece = Piece::kNothing;
   Vector2 at;
   float radius = 0.0f;
@@ -26,59 +26,59 @@ struct PieceSpec {
   bool enabled = true;
 };
 
-void Build(CEntity* main, const PieceSpec& spec) {
-  switch (spec.piece) {
+void Build(CEntity* main, const PieceLayout& layout) {
+  switch (layout.piece) {
     case Piece::kNothing: break;
     case Piece::kBlackHole: {
-      auto* hole = AddPoint<CEntityPointBlackHole>(main, spec.at);
-      hole->m_radius = spec.radius;
-      hole->m_force = spec.value;
+      auto* hole = AddPoint<CEntityPointBlackHole>(main, layout.at);
+      hole->m_radius = layout.radius;
+      hole->m_force = layout.value;
       break;
     }
     case Piece::kAttractor: {
-      auto* attractor = AddPoint<CEntityPointAttractor>(main, spec.at);
-      attractor->m_enabled = spec.enabled;
-      attractor->m_radius = spec.radius;
-      attractor->m_force = spec.value;
+      auto* attractor = AddPoint<CEntityPointAttractor>(main, layout.at);
+      attractor->m_enabled = layout.enabled;
+      attractor->m_radius = layout.radius;
+      attractor->m_force = layout.value;
       break;
     }
-    case Piece::kTwirl: AddPoint<CEntityPointTwirl>(main, spec.at)->m_blend = spec.value; break;
+    case Piece::kTwirl: AddPoint<CEntityPointTwirl>(main, layout.at)->m_blend = layout.value; break;
     case Piece::kWind: {
-      auto* wind = AddZone<CEntityZoneWind>(main, Box(-50, -50, 50, 50), spec.at);
+      auto* wind = AddZone<CEntityZoneWind>(main, Box(-50, -50, 50, 50), layout.at);
       wind->m_wind = 8.0f;
-      wind->m_enabled = spec.value;
-      wind->SetRotation(spec.turn);
-      wind->SetScale({spec.scale, spec.scale});
+      wind->m_enabled = layout.value;
+      wind->SetRotation(layout.turn);
+      wind->SetScale({layout.scale, layout.scale});
       break;
     }
     case Piece::kDrag: {
-      auto* drag = AddZone<CEntityZoneDrag>(main, Box(-500, -500, 500, 500), spec.at);
-      drag->m_drag = spec.value;
+      auto* drag = AddZone<CEntityZoneDrag>(main, Box(-500, -500, 500, 500), layout.at);
+      drag->m_drag = layout.value;
       drag->m_enabled = 0.0f;
       break;
     }
     case Piece::kNoControl:
-      AddZone<CEntityZoneNoControl>(main, Box(-50, -50, 50, 50), spec.at)->m_enabled = spec.value;
+      AddZone<CEntityZoneNoControl>(main, Box(-50, -50, 50, 50), layout.at)->m_enabled = layout.value;
       break;
-    case Piece::kNoWarp: AddZone<CEntityZoneNoWarp>(main, Box(-10, -10, 10, 10), spec.at)->m_enabled = 0.0f; break;
+    case Piece::kNoWarp: AddZone<CEntityZoneNoWarp>(main, Box(-10, -10, 10, 10), layout.at)->m_enabled = 0.0f; break;
   }
 }
 
-PieceSpec Hole(Vector2 at, float radius, float force) { return {Piece::kBlackHole, at, radius, force}; }
-PieceSpec Pull(float force, bool enabled = true) { return {Piece::kAttractor, {100, 0}, 200, force, 0, 1, enabled}; }
-PieceSpec Twirl(float blend) { return {Piece::kTwirl, {100, 0}, 0, blend}; }
-PieceSpec Wind(float turn, float scale, float enabled) { return {Piece::kWind, {}, 0, enabled, turn, scale}; }
-PieceSpec Drag(float rate) { return {Piece::kDrag, {}, 0, rate}; }
-PieceSpec NoControl(float enabled) { return {Piece::kNoControl, {}, 0, enabled}; }
-PieceSpec NoWarp(Vector2 at) { return {Piece::kNoWarp, at}; }
-const PieceSpec kNothing;
+PieceLayout Hole(Vector2 at, float radius, float force) { return {Piece::kBlackHole, at, radius, force}; }
+PieceLayout Pull(float force, bool enabled = true) { return {Piece::kAttractor, {100, 0}, 200, force, 0, 1, enabled}; }
+PieceLayout Twirl(float blend) { return {Piece::kTwirl, {100, 0}, 0, blend}; }
+PieceLayout Wind(float turn, float scale, float enabled) { return {Piece::kWind, {}, 0, enabled, turn, scale}; }
+PieceLayout Drag(float rate) { return {Piece::kDrag, {}, 0, rate}; }
+PieceLayout NoControl(float enabled) { return {Piece::kNoControl, {}, 0, enabled}; }
+PieceLayout NoWarp(Vector2 at) { return {Piece::kNoWarp, at}; }
+const PieceLayout kNothing;
 
 // One hand-built world: the craft starts at the origin with startVelocity and is
 // stepped frames times by dt with input. expected is worked out by hand from the
 // force laws and the semi-implicit Euler step with its boost k = 2 - cos(pull, motion).
 struct HandWorkedCase {
   const char* name;
-  PieceSpec piece;
+  PieceLayout piece;
   Vector2 startVelocity;
   FlightInputFrame input;
   int frames;

@@ -30,6 +30,7 @@
 #include "game/replay/ReplayBlob.h"
 #include "online/ReplayArchive.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/FramesUntil.h"
 
 namespace fs = std::filesystem;
 
@@ -90,11 +91,7 @@ class MainMenuTest : public ::testing::Test {
   }
   template <typename Condition>
   bool FramesUntil(Condition done, int limit = 1200) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
+    return RunFramesUntil([this] { Frame(); }, done, limit);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();

@@ -28,6 +28,7 @@
 #include "game/replay/GhostList.h"
 #include "online/AchievementsMgr.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/FramesUntil.h"
 #include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -102,11 +103,7 @@ class GameplayStateTest : public ::testing::Test {
   // Runs frames until done() holds; false after limit frames.
   template <typename Condition>
   bool FramesUntil(Condition done, int limit = 2000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
+    return RunFramesUntil([this] { Frame(); }, done, limit);
   }
   bool GameplayOnTop() { return game->TopState() == gameplay && !game->TransitionRunning(); }
   bool ScreenOnTop(const char* name) { return game->TopState() == game->FindState(name) && !game->TransitionRunning(); }

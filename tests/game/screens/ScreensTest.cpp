@@ -36,6 +36,7 @@
 #include "game/screens/OptionsState.h"
 #include "game/screens/SucceededState.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/FramesUntil.h"
 
 namespace fs = std::filesystem;
 
@@ -101,11 +102,7 @@ class ScreensTest : public ::testing::Test {
   }
   template <typename Condition>
   bool FramesUntil(Condition done, int limit = 3000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
+    return RunFramesUntil([this] { Frame(); }, done, limit);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
