@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "core/LogSystem.h"
+#include "engine/image/MipChain.h"
 
 namespace {
 
@@ -45,13 +46,15 @@ bool PlanTextureUpload(const DecodedImage& image, const TextureUploadSettings& s
   }
   // 1. Decisions.
   plan.powerOfTwo = IsPowerOfTwo(image.width) && IsPowerOfTwo(image.height);
-  plan.generateMipMaps =
-      settings.generateMipMaps && image.mipLevels == 1 && image.bitsPerPixel % 8 == 0 && plan.powerOfTwo;
+  // A built chain samples as the one level with generated mip-maps would.
+  const bool oneLevel = image.mipLevels == 1 || settings.builtMipChain;
+  plan.mipMapped = settings.generateMipMaps && oneLevel && image.bitsPerPixel % 8 == 0 && plan.powerOfTwo;
+  plan.deviceGeneratesMipMaps = plan.mipMapped && image.mipLevels == 1;
   plan.clampToEdge = settings.clampToEdge || !plan.powerOfTwo;
   // 2. Parameters, format and type.
   plan.wrap = plan.clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
   plan.magFilter = GL_LINEAR;
-  plan.minFilter = plan.generateMipMaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+  plan.minFilter = plan.mipMapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
   plan.format = ChooseFormat(image, settings);
   plan.type = ChooseType(image);
   plan.environmentMode = GL_MODULATE;
@@ -63,6 +66,11 @@ bool PlanTextureUpload(const DecodedImage& image, const TextureUploadSettings& s
     offset += bytes;
   }
   return true;
+}
+
+bool ShouldBuildMipChain(const DecodedImage& image, const TextureUploadSettings& settings) {
+  return settings.generateMipMaps && !settings.builtMipChain && IsPowerOfTwo(image.width) &&
+         IsPowerOfTwo(image.height) && CanBuildMipChain(image);
 }
 
 uint64_t TextureMemorySize(int32_t width, int32_t height, int32_t bitsPerPixel, bool pixelsHeld) {

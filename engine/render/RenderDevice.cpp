@@ -75,7 +75,7 @@ void RenderDevice::StartHeadless() {
 void RenderDevice::CreateWhiteTexture() {
   if (live) {
     const uint8_t white[4] = {255, 255, 255, 255};
-    whiteTexture = CreateTexture(1, 1, 4, 32, false, white, 1, true, false);
+    whiteTexture = CreateTexture(1, 1, 4, 32, false, white, 1, true, MipMapSource::kNone);
   } else {
     whiteTexture = NextStandInName();
   }
@@ -345,7 +345,8 @@ void RenderDevice::IssueCommand(RenderContext& context, uint32_t slotIndex, cons
 }
 
 uint32_t RenderDevice::CreateTexture(int width, int height, int channels, int bitsPerPixel, bool luminance,
-                                     const void* pixels, int mipCount, bool clamp, bool mipmaps, uint32_t pixelType) {
+                                     const void* pixels, int mipCount, bool clamp, MipMapSource mipmaps,
+                                     uint32_t pixelType) {
   if (width <= 0 || height <= 0 ||
       (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
     Log(kLogRender, kLogError, "RenderSystem: cannot create a %dx%d texture of %d bits per pixel\n", width, height,
@@ -361,8 +362,9 @@ uint32_t RenderDevice::CreateTexture(int width, int height, int channels, int bi
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmaps ? GL_TRUE : GL_FALSE);
+  const bool mipMapped = mipmaps != MipMapSource::kNone;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipMapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmaps == MipMapSource::kDevice ? GL_TRUE : GL_FALSE);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -380,7 +382,7 @@ uint32_t RenderDevice::CreateTexture(int width, int height, int channels, int bi
     if (level) {
       const size_t bytes = static_cast<size_t>(levelWidth) * levelHeight * bitsPerPixel / 8;
       level += bytes;
-      uploadedPixelBytes += bytes;
+      (i > 0 && mipmaps == MipMapSource::kBuilt ? uploadedBuiltLevelBytes : uploadedPixelBytes) += bytes;
     }
     levelWidth = std::max(levelWidth / 2, 1);
     levelHeight = std::max(levelHeight / 2, 1);

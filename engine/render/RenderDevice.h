@@ -7,6 +7,13 @@
 
 class RenderTables;
 
+// Where a texture's mip-map levels come from; kNone samples level 0 only.
+enum class MipMapSource : uint8_t {
+  kNone,
+  kDevice,  // one level given: the device generates the others (GL_GENERATE_MIPMAP)
+  kBuilt,   // every level given, those past 0 built from level 0 on the CPU
+};
+
 // What a picking frame left at one pixel.
 struct PickResult {
   uint32_t slot = 0;
@@ -43,15 +50,18 @@ class RenderDevice {
   // Uploads the streams and issues every slot into framebuffer (0: the window).
   void ExecuteFrame(RenderContext& context, uint32_t framebuffer, int windowWidth, int windowHeight);
 
-  // A GL texture from mipCount consecutive levels of pixels (nullptr: storage only).
-  // pixelType, when not 0, is the GL pixel type of 16-bit data (the 5-5-5-1 layout
-  // has no other way in). Returns 0 for invalid sizes.
+  // A GL texture from mipCount consecutive levels of pixels (nullptr: storage only),
+  // sampled through mip-maps unless mipmaps is kNone. pixelType, when not 0, is
+  // the GL pixel type of 16-bit data (the 5-5-5-1 layout has no other way in).
+  // Returns 0 for invalid sizes.
   uint32_t CreateTexture(int width, int height, int channels, int bitsPerPixel, bool luminance, const void* pixels,
-                         int mipCount, bool clamp, bool mipmaps, uint32_t pixelType = 0);
+                         int mipCount, bool clamp, MipMapSource mipmaps, uint32_t pixelType = 0);
   void DestroyTexture(uint32_t name);
-  // Textures created with pixels since start, and the bytes of the pixels they were given.
+  // Textures created with pixels since start, the bytes of the decoded pixels
+  // they were given, and those of the mip-map levels built from them.
   uint32_t UploadedTextures() const { return uploadedTextures; }
   uint64_t UploadedPixelBytes() const { return uploadedPixelBytes; }
+  uint64_t UploadedBuiltLevelBytes() const { return uploadedBuiltLevelBytes; }
 
   // Reads the pixel at window position (x, y) of the bound framebuffer after a picking frame.
   PickResult PickSource(const RenderContext& context, int x, int y) const;
@@ -71,5 +81,6 @@ class RenderDevice {
   uint32_t whiteTexture = 0;
   uint32_t uploadedTextures = 0;
   uint64_t uploadedPixelBytes = 0;
+  uint64_t uploadedBuiltLevelBytes = 0;
   GlStateCache cache;
 };

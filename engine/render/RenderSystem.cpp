@@ -39,8 +39,10 @@ void RenderSystem::InitHeadless() {
 void RenderSystem::Shutdown() {
   if (!initialized) return;
   Log(kLogRender, kLogInfo, "RenderSystem: Shutdown...\n");
-  Log(kLogRender, kLogInfo, "... %u textures uploaded from %.2f MB of pixels\n", device.UploadedTextures(),
-      static_cast<double>(device.UploadedPixelBytes()) / (1024.0 * 1024.0));
+  Log(kLogRender, kLogInfo,
+      "... %u textures uploaded from %.2f MB of pixels (%.2f MB more in mip-map levels built from them)\n",
+      device.UploadedTextures(), static_cast<double>(device.UploadedPixelBytes()) / (1024.0 * 1024.0),
+      static_cast<double>(device.UploadedBuiltLevelBytes()) / (1024.0 * 1024.0));
   device.Release(tables.IndexBufferNames());
   tables.Clear();
   initialized = false;

@@ -5,6 +5,7 @@
 #include "core/LogSystem.h"
 #include "core/reflection/Properties.h"
 #include "engine/filesystem/FileSystem.h"
+#include "engine/image/MipChain.h"
 #include "engine/image/TextureImageLoader.h"
 #include "engine/image/TextureUploadPlan.h"
 #include "engine/render/RenderSystem.h"
@@ -46,6 +47,7 @@ void CResourceTexture::SetGivenImage(DecodedImage decoded) {
 void CResourceTexture::Decode() {
   if (givenImage) {
     image = *givenImage;
+    BuildMipChainIfSampled();
     return;
   }
   FileSystem& files = ResourceRegistry::Instance().Files();
@@ -67,6 +69,24 @@ void CResourceTexture::Decode() {
   m_height = image.height;
   m_channels = image.channels;
   if (image.luminance) m_luminance = 1;
+  BuildMipChainIfSampled();
+}
+
+// The levels a mip-mapped upload needs are made here, where the decoding runs
+// (on the loader's worker for a background load), rather than by the device at
+// upload: the software driver's generation compiles code on the main thread.
+void CResourceTexture::BuildMipChainIfSampled() {
+  builtMipChain = false;
+  if (ShouldBuildMipChain(image, Settings())) builtMipChain = BuildMipChain(image);
+}
+
+TextureUploadSettings CResourceTexture::Settings() const {
+  TextureUploadSettings settings;
+  settings.clampToEdge = m_clampToEdge;
+  settings.generateMipMaps = m_generateMipMaps;
+  settings.luminance = m_luminance != 0;
+  settings.builtMipChain = builtMipChain;
+  return settings;
 }
 
 void CResourceTexture::FreePixels() { std::vector<uint8_t>().swap(image.pixels); }
@@ -85,10 +105,7 @@ void CResourceTexture::Upload() {
   const bool withPixels = !image.pixels.empty();
   // Nothing was ever decoded (the load has said so): the upload only counts.
   if (!withPixels && image.bitsPerPixel == 0) return;
-  TextureUploadSettings settings;
-  settings.clampToEdge = m_clampToEdge;
-  settings.generateMipMaps = m_generateMipMaps;
-  settings.luminance = m_luminance != 0;
+  const TextureUploadSettings settings = Settings();
   TextureUploadPlan plan;
   const DecodedImage& planned = withPixels ? image : header;
   if (!PlanTextureUpload(planned, settings, plan)) {
@@ -96,11 +113,14 @@ void CResourceTexture::Upload() {
     FreePixels();
     return;
   }
+  const MipMapSource mipmaps = !plan.mipMapped               ? MipMapSource::kNone
+                               : plan.deviceGeneratesMipMaps ? MipMapSource::kDevice
+                                                             : MipMapSource::kBuilt;
   if (RenderSystem* renderer = ResourceRegistry::Instance().Renderer())
-    deviceTexture = renderer->Device().CreateTexture(
-        planned.width, planned.height, planned.channels, planned.bitsPerPixel, settings.luminance,
-        withPixels ? image.pixels.data() : nullptr, static_cast<int>(plan.levels.size()), plan.clampToEdge,
-        plan.generateMipMaps, plan.type);
+    deviceTexture =
+        renderer->Device().CreateTexture(planned.width, planned.height, planned.channels, planned.bitsPerPixel,
+                                         settings.luminance, withPixels ? image.pixels.data() : nullptr,
+                                         static_cast<int>(plan.levels.size()), plan.clampToEdge, mipmaps, plan.type);
   FreePixels();
 }
 

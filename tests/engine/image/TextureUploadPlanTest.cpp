@@ -28,7 +28,7 @@ TEST(TextureUploadPlanTest, NonPowerOfTwoIsAlwaysClampedWithoutMipMaps) {
       EXPECT_FALSE(plan.powerOfTwo);
       EXPECT_TRUE(plan.clampToEdge);
       EXPECT_EQ(plan.wrap, uint32_t(GL_CLAMP_TO_EDGE));
-      EXPECT_FALSE(plan.generateMipMaps);
+      EXPECT_FALSE(plan.mipMapped);
       EXPECT_EQ(plan.minFilter, uint32_t(GL_LINEAR));
       EXPECT_EQ(plan.magFilter, uint32_t(GL_LINEAR));
     }
@@ -39,7 +39,7 @@ TEST(TextureUploadPlanTest, PowerOfTwoFollowsTheTextureSwitches) {
   ASSERT_TRUE(PlanTextureUpload(Image(256, 64, 3, 24), {false, true, false}, plan));
   EXPECT_TRUE(plan.powerOfTwo);
   EXPECT_EQ(plan.wrap, uint32_t(GL_REPEAT));
-  EXPECT_TRUE(plan.generateMipMaps);
+  EXPECT_TRUE(plan.mipMapped);
   EXPECT_EQ(plan.minFilter, uint32_t(GL_LINEAR_MIPMAP_NEAREST));
   EXPECT_EQ(plan.environmentMode, uint32_t(GL_MODULATE));
   EXPECT_EQ(plan.unpackAlignment, 1);
@@ -48,11 +48,49 @@ TEST(TextureUploadPlanTest, PowerOfTwoFollowsTheTextureSwitches) {
   levels.mipLevels = 4;
   levels.pixels.resize((64 + 16 + 4 + 1) * 4);
   ASSERT_TRUE(PlanTextureUpload(levels, {true, true, false}, plan));
-  EXPECT_FALSE(plan.generateMipMaps);
+  EXPECT_FALSE(plan.mipMapped);
   ASSERT_EQ(plan.levels.size(), 4u);
   EXPECT_EQ(plan.levels[3].width, 1);
   EXPECT_EQ(plan.levels[3].offset, size_t(64 + 16 + 4) * 4);
   EXPECT_EQ(plan.levels[3].byteCount, 4u);
+}
+
+TEST(TextureUploadPlanTest, BuiltLevelsAreSampledWithoutDeviceGeneration) {
+  TextureUploadPlan plan;
+  ASSERT_TRUE(PlanTextureUpload(Image(8, 8, 4, 32), {true, true, false}, plan));
+  EXPECT_TRUE(plan.deviceGeneratesMipMaps);
+  DecodedImage built = Image(8, 8, 4, 32);
+  built.mipLevels = 4;
+  built.pixels.resize((64 + 16 + 4 + 1) * 4);
+  ASSERT_TRUE(PlanTextureUpload(built, {true, true, false, true}, plan));
+  EXPECT_TRUE(plan.mipMapped);
+  EXPECT_FALSE(plan.deviceGeneratesMipMaps);
+  EXPECT_EQ(plan.minFilter, uint32_t(GL_LINEAR_MIPMAP_NEAREST));
+  EXPECT_EQ(plan.levels.size(), 4u);
+  // Turned off since: the levels go up but only level 0 is sampled.
+  ASSERT_TRUE(PlanTextureUpload(built, {true, false, false, true}, plan));
+  EXPECT_FALSE(plan.mipMapped);
+  EXPECT_EQ(plan.minFilter, uint32_t(GL_LINEAR));
+}
+
+TEST(TextureUploadPlanTest, LevelsAreBuiltExactlyWhereTheDeviceWouldGenerateThem) {
+  const struct {
+    const char* name;
+    DecodedImage image;
+    TextureUploadSettings settings;
+    bool build;
+  } cases[] = {
+      {"power of two", Image(64, 16, 4, 32), {true, true, false}, true},
+      {"grey", Image(16, 16, 1, 8), {true, true, true}, true},
+      {"mip-maps off", Image(64, 16, 4, 32), {true, false, false}, false},
+      {"odd size", Image(300, 200, 4, 32), {true, true, false}, false},
+      {"packed 4444: the device generates", Image(16, 16, 4, 16, PixelLayout::kShort4444), {true, true, false}, false},
+      {"built already", Image(16, 16, 4, 32), {true, true, false, true}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ShouldBuildMipChain(c.image, c.settings), c.build);
+  }
 }
 
 TEST(TextureUploadPlanTest, FormatAndTypeFollowChannelsAndLayout) {

@@ -51,7 +51,7 @@ class GlRender : public ::testing::Test {
   }
 
   uint32_t Texture(const uint8_t rgba[4]) {
-    const uint32_t name = render->Device().CreateTexture(1, 1, 4, 32, false, rgba, 1, true, false);
+    const uint32_t name = render->Device().CreateTexture(1, 1, 4, 32, false, rgba, 1, true, MipMapSource::kNone);
     textures.push_back(name);
     return name;
   }
@@ -371,8 +371,8 @@ TEST_F(GlRender, TexturesOfEachPixelFormatDrawTheirColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const uint32_t name =
-        render->Device().CreateTexture(1, 1, c.channels, c.bitsPerPixel, c.luminance, c.pixels, 1, false, false);
+    const uint32_t name = render->Device().CreateTexture(1, 1, c.channels, c.bitsPerPixel, c.luminance, c.pixels, 1,
+                                                         false, MipMapSource::kNone);
     ASSERT_NE(name, 0u);
     textures.push_back(name);
     render->Recorder().BeginFrame(context, kSize, kSize);
@@ -388,7 +388,7 @@ TEST_F(GlRender, TexturesOfEachPixelFormatDrawTheirColour) {
 
 TEST_F(GlRender, FrameDrawsIntoTheGivenFramebufferAndGivesTheWindowBack) {
   if (!glGenFramebuffers) GTEST_SKIP() << "no framebuffer objects";
-  const uint32_t target = render->Device().CreateTexture(16, 16, 4, 32, false, nullptr, 1, true, false);
+  const uint32_t target = render->Device().CreateTexture(16, 16, 4, 32, false, nullptr, 1, true, MipMapSource::kNone);
   textures.push_back(target);
   GLuint framebuffer = 0;
   glGenFramebuffers(1, &framebuffer);
@@ -417,7 +417,7 @@ TEST_F(GlRender, FrameDrawsIntoTheGivenFramebufferAndGivesTheWindowBack) {
 
 TEST_F(GlRender, MipLevelsUploadFromConsecutiveData) {
   const uint8_t levels[(4 + 1) * 4] = {};
-  const uint32_t name = render->Device().CreateTexture(2, 2, 4, 32, false, levels, 2, false, true);
+  const uint32_t name = render->Device().CreateTexture(2, 2, 4, 32, false, levels, 2, false, MipMapSource::kBuilt);
   ASSERT_NE(name, 0u);
   textures.push_back(name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -425,7 +425,7 @@ TEST_F(GlRender, MipLevelsUploadFromConsecutiveData) {
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
   glBindTexture(GL_TEXTURE_2D, 0);
   EXPECT_EQ(width, 1);
-  EXPECT_EQ(render->Device().CreateTexture(0, 4, 4, 32, false, levels, 1, false, false), 0u);
+  EXPECT_EQ(render->Device().CreateTexture(0, 4, 4, 32, false, levels, 1, false, MipMapSource::kNone), 0u);
 }
 
 TEST_F(GlRender, FrameEndLeavesTheDocumentedState) {

@@ -36,12 +36,12 @@ class TextureUploadTest : public ResourceTest {
     renderer.reset();
     window.reset();
   }
-  CResourceTexture* MakeTexture(const std::string& name, uint32_t width, uint32_t height) {
+  CResourceTexture* MakeTexture(const std::string& name, uint32_t width, uint32_t height, Bytes rgba = Bytes()) {
     PngFixture fixture;
     fixture.width = width;
     fixture.height = height;
     fixture.colorType = PNG_COLOR_TYPE_RGBA;
-    fixture.rows = Bytes(size_t(width) * height * 4, 128);
+    fixture.rows = rgba.empty() ? Bytes(size_t(width) * height * 4, 128) : std::move(rgba);
     const Bytes png = EncodePng(fixture);
     Write("textures/" + name + ".png", std::string(png.begin(), png.end()));
     LoadTextureFile(("textures/" + name + ".png").c_str());
@@ -53,6 +53,24 @@ class TextureUploadTest : public ResourceTest {
   struct GlState {
     GLint wrapS = 0, wrapT = 0, minFilter = 0, width = 0, height = 0;
   };
+  // Every level of a texture as RGBA bytes, level 0 first.
+  static std::vector<Bytes> ReadLevels(uint32_t name) {
+    std::vector<Bytes> levels;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (GLint level = 0;; ++level) {
+      GLint width = 0, height = 0;
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+      if (width == 0 || height == 0) break;
+      levels.emplace_back(size_t(width) * height * 4);
+      glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
+      if (width == 1 && height == 1) break;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return levels;
+  }
   static GlState Read(uint32_t name) {
     GlState state;
     glBindTexture(GL_TEXTURE_2D, name);
@@ -92,6 +110,34 @@ TEST_F(TextureUploadTest, OddSizesAreAlwaysClampedWithoutMipMaps) {
     EXPECT_EQ(glIsTexture(name), GL_FALSE);
     texture->Unload();
   }
+}
+
+// The levels a mip-mapped texture brings from the CPU are the ones the device
+// would have generated from its level 0, so it samples the same picture.
+TEST_F(TextureUploadTest, BuiltMipMapsEqualTheDevicesOwn) {
+  Bytes rgba(64 * 32 * 4);
+  uint32_t state = 12345;
+  for (uint8_t& byte : rgba) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(state >> 16);
+  }
+  CResourceTexture* texture = MakeTexture("noise", 64, 32, rgba);
+  texture->Load();
+  EXPECT_EQ(texture->MipLevels(), 7);
+  texture->Upload();
+  ASSERT_NE(texture->DeviceTexture(), 0u);
+  EXPECT_EQ(Read(texture->DeviceTexture()).minFilter, GL_LINEAR_MIPMAP_NEAREST);
+  const uint32_t generated =
+      renderer->Device().CreateTexture(64, 32, 4, 32, false, rgba.data(), 1, false, MipMapSource::kDevice);
+  ASSERT_NE(generated, 0u);
+  const std::vector<Bytes> built = ReadLevels(texture->DeviceTexture());
+  const std::vector<Bytes> expected = ReadLevels(generated);
+  ASSERT_EQ(built.size(), 7u);
+  ASSERT_EQ(built.size(), expected.size());
+  for (size_t level = 0; level < built.size(); ++level) EXPECT_EQ(built[level], expected[level]) << "level " << level;
+  renderer->Device().DestroyTexture(generated);
+  texture->Unupload();
+  texture->Unload();
 }
 
 TEST_F(TextureUploadTest, RawFiveFiveFiveOneKeepsItsLayoutOnTheDevice) {

@@ -1,0 +1,85 @@
+#include "engine/image/MipChain.h"
+
+#include <cstring>
+
+namespace {
+
+inline uint8_t Average(uint32_t a, uint32_t b) { return static_cast<uint8_t>((a + b + 1) >> 1); }
+
+// One level of width x height from the level above it (sourceWidth x sourceHeight),
+// for a fixed channel count so the texel loop unrolls.
+template <int32_t kChannels>
+void HalveLevel(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight, uint8_t* target, int32_t width,
+                int32_t height) {
+  const size_t sourceRow = size_t(sourceWidth) * kChannels;
+  // A side of 1 is not halved: the pair is the texel and itself.
+  const size_t stepX = sourceWidth > 1 ? kChannels : 0;
+  const size_t stepY = sourceHeight > 1 ? sourceRow : 0;
+  const size_t pairX = sourceWidth > 1 ? 2 * kChannels : kChannels;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* top = source + size_t(y) * (sourceHeight > 1 ? 2 : 1) * sourceRow;
+    const uint8_t* bottom = top + stepY;
+    uint8_t* out = target + size_t(y) * width * kChannels;
+    for (int32_t x = 0; x < width; ++x) {
+      for (int32_t c = 0; c < kChannels; ++c)
+        out[c] = Average(Average(top[c], top[stepX + c]), Average(bottom[c], bottom[stepX + c]));
+      top += pairX;
+      bottom += pairX;
+      out += kChannels;
+    }
+  }
+}
+
+void HalveLevel(int32_t channels, const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight, uint8_t* target,
+                int32_t width, int32_t height) {
+  switch (channels) {
+    case 1: HalveLevel<1>(source, sourceWidth, sourceHeight, target, width, height); break;
+    case 3: HalveLevel<3>(source, sourceWidth, sourceHeight, target, width, height); break;
+    default: HalveLevel<4>(source, sourceWidth, sourceHeight, target, width, height); break;
+  }
+}
+
+}  // namespace
+
+int32_t FullMipLevelCount(int32_t width, int32_t height) {
+  int32_t levels = 1;
+  while (width > 1 || height > 1) {
+    width = width > 1 ? width / 2 : 1;
+    height = height > 1 ? height / 2 : 1;
+    ++levels;
+  }
+  return levels;
+}
+
+bool CanBuildMipChain(const DecodedImage& image) {
+  return image.width > 0 && image.height > 0 && image.mipLevels == 1 && image.layout == PixelLayout::kBytes &&
+         (image.channels == 1 || image.channels == 3 || image.channels == 4) &&
+         image.bitsPerPixel == image.channels * 8 && image.pixels.size() >= image.LevelByteCount(0);
+}
+
+bool BuildMipChain(DecodedImage& image) {
+  if (!CanBuildMipChain(image)) return false;
+  DecodedImage chain;
+  chain.width = image.width;
+  chain.height = image.height;
+  chain.channels = image.channels;
+  chain.bitsPerPixel = image.bitsPerPixel;
+  chain.layout = image.layout;
+  chain.luminance = image.luminance;
+  chain.mipLevels = FullMipLevelCount(image.width, image.height);
+  // One allocation for every level; level 0 is copied, the others written below.
+  chain.pixels.resize(chain.TotalByteCount());
+  const size_t baseBytes = size_t(image.LevelByteCount(0));
+  memcpy(chain.pixels.data(), image.pixels.data(), baseBytes);
+  size_t sourceOffset = 0;
+  size_t targetOffset = baseBytes;
+  for (int32_t level = 1; level < chain.mipLevels; ++level) {
+    HalveLevel(chain.channels, chain.pixels.data() + sourceOffset, chain.LevelWidth(level - 1),
+               chain.LevelHeight(level - 1), chain.pixels.data() + targetOffset, chain.LevelWidth(level),
+               chain.LevelHeight(level));
+    sourceOffset = targetOffset;
+    targetOffset += size_t(chain.LevelByteCount(level));
+  }
+  image = std::move(chain);
+  return true;
+}
