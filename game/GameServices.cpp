@@ -26,7 +26,7 @@ void GameServices::Start(bool graphicsContext) {
   StartResourceRegistry();
   StartFrameDrawer();
   AddResourceFoldersAndScan();
-  LoadBuiltInFonts();
+  StartDebugText();
 }
 
 void GameServices::StartRenderSystem() {
@@ -80,7 +80,14 @@ void GameServices::AddResourceFoldersAndScan() {
   resourceFolders.ScanAll();
 }
 
-// The debug text fonts stay loaded and uploaded while the game runs.
+// The debug text draws through the built-in fonts, which load with its first text.
+void GameServices::StartDebugText() {
+  debugText.SetRenderSystem(&renderSystem);
+  debugText.LoadFontsOnFirstUse([this] { LoadBuiltInFonts(); });
+  renderSystem.Debug().SetDebugTextDrawer(&debugText);
+}
+
+// The debug text fonts, once loaded, stay loaded and uploaded while the game runs.
 void GameServices::LoadBuiltInFonts() {
   TResourceManager<CResourceFont>* fonts = ResourceRegistry::Instance().Fonts();
   for (uint32_t i = 0; i < DebugPrimitives::kDebugFontCount; ++i) {
@@ -92,9 +99,7 @@ void GameServices::LoadBuiltInFonts() {
     builtInFonts[i]->Load();
     builtInFonts[i]->Upload();
   }
-  debugText.SetRenderSystem(&renderSystem);
   for (uint32_t i = 0; i < DebugPrimitives::kDebugFontCount; ++i) debugText.UseHeldFont(i, builtInFonts[i]);
-  renderSystem.Debug().SetDebugTextDrawer(&debugText);
 }
 
 void GameServices::RescanResources(float dt) { resourceFolders.Rescan(dt); }

@@ -69,6 +69,7 @@ class GameServices : public LoopServices {
   void StartResourceRegistry();
   void StartFrameDrawer();
   void AddResourceFoldersAndScan();
+  void StartDebugText();
   void LoadBuiltInFonts();
 
   RenderSystem renderSystem;

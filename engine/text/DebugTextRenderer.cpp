@@ -12,12 +12,18 @@ void DebugTextRenderer::UseHeldFont(uint32_t index, CResourceFont* font) {
 }
 
 void DebugTextRenderer::ReleaseFonts() {
+  loadFonts = nullptr;
   for (ResourceRef<CResourceFont>& font : fonts) font.Reset();
 }
 
 void DebugTextRenderer::DrawDebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y,
                                       uint32_t packedColor, uint16_t matrix, const char* text) {
   if (!renderer || font >= DebugPrimitives::kDebugFontCount) return;
+  if (loadFonts) {
+    const std::function<void()> load = std::move(loadFonts);
+    loadFonts = nullptr;
+    load();
+  }
   const TextFont view = DescribeFont(fonts[font].Get());
   glyphs.Clear();
   const uint32_t count = TextLayout::LayoutAligned(view, text, x, y, -1, packedColor, glyphs);

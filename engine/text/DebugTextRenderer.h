@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/GrowableArray.h"
 #include "engine/render/RenderSystem.h"
@@ -16,8 +17,11 @@ class DebugTextRenderer : public DebugTextDrawer {
   void SetFont(uint32_t index, CResourceFont* font);
   // Uses font, which its owner keeps loaded and uploaded, without references of its own.
   void UseHeldFont(uint32_t index, CResourceFont* font);
-  // Drops every font reference.
+  // Drops every font reference (and a load not yet run).
   void ReleaseFonts();
+  // Runs load (which sets the fonts) before the first text is drawn, so fonts
+  // that no frame shows are never decoded or uploaded.
+  void LoadFontsOnFirstUse(std::function<void()> load) { loadFonts = std::move(load); }
 
   void DrawDebugText(RenderContext& context, uint32_t font, uint32_t slot, float x, float y, uint32_t packedColor,
                      uint16_t matrix, const char* text) override;
@@ -27,6 +31,7 @@ class DebugTextRenderer : public DebugTextDrawer {
 
  private:
   RenderSystem* renderer = nullptr;
+  std::function<void()> loadFonts;
   ResourceRef<CResourceFont> fonts[DebugPrimitives::kDebugFontCount];
   GrowableArray<VertexSprite> glyphs;
 };

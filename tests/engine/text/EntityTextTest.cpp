@@ -111,4 +111,24 @@ TEST_F(EntityTextTest, RenderSystemDebugTextGoesThroughTheTextLayout) {
   EXPECT_EQ(fontResource->LoadCount(), 1);
 }
 
+TEST_F(EntityTextTest, DebugFontsLoadWithTheFirstDebugText) {
+  DebugTextRenderer drawer;
+  drawer.SetRenderSystem(&render);
+  CResourceFont* font = LoadFont();
+  int loads = 0;
+  drawer.LoadFontsOnFirstUse([&] {
+    ++loads;
+    drawer.UseHeldFont(0, font);
+  });
+  render.Debug().SetDebugTextDrawer(&drawer);
+  EXPECT_EQ(loads, 0);
+  render.Debug().DebugText(context, 0, 1, 0, 0, Color(1, 1, 1, 1), nullptr, "a");
+  render.Debug().DebugText(context, 0, 1, 0, 0, Color(1, 1, 1, 1), nullptr, "a");
+  EXPECT_EQ(loads, 1);
+  // The first text is drawn with the fonts it loaded.
+  EXPECT_EQ(CommandCount(), 2u);
+  render.Debug().SetDebugTextDrawer(nullptr);
+  drawer.ReleaseFonts();
+}
+
 }  // namespace
