@@ -10,8 +10,8 @@
 
 StateTransition::StateTransition(StateStack& stack, FadeVisualDriver* driver) : stack(stack), driver(driver) {
   if (driver) {
-    visuals[0] = driver->CreateVisual("intro");
-    visuals[1] = driver->CreateVisual("black");
+    visuals[0] = driver->CreateVisual(kFadeVisualNames[0]);
+    visuals[1] = driver->CreateVisual(kFadeVisualNames[1]);
   }
   UseFadeVisual(0);
 }

@@ -31,6 +31,8 @@ class StateTransition : public GameState {
   };
   // Slot the fade visual is drawn in, over every screen.
   static constexpr int kFadeSlot = 11;
+  // The fade visuals' templates, by visual index (UseFadeVisual); created with the transition.
+  static constexpr const char* kFadeVisualNames[2] = {"intro", "black"};
   // A fade that has not reported its stop after this long (seconds of the
   // transition's clock) is taken as finished, so the game never freezes behind it.
   static constexpr float kFadeTimeout = 5.0f;

@@ -23,10 +23,16 @@ void GameServices::Start(bool graphicsContext) {
   StartSoundSystem();
   StartMusicSource();
   StartSoundChannels();
-  StartResourceRegistry();
+  StartResources();
   StartFrameDrawer();
-  AddResourceFoldersAndScan();
   StartDebugText();
+}
+
+void GameServices::StartResources() {
+  if (resourcesStarted) return;
+  StartResourceRegistry();
+  AddResourceFoldersAndScan();
+  resourcesStarted = true;
 }
 
 void GameServices::StartRenderSystem() {
@@ -131,6 +137,7 @@ void GameServices::ShutdownAfterStates() {
   registry.SetSoundSystem(nullptr);
   resourceFolders.Clear();
   registry.Shutdown();  // reports what is still referenced
+  resourcesStarted = false;
 }
 
 void GameServices::UpdateMusic() { musicPlayer.Update(g_frameClock.dt); }

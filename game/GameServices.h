@@ -30,6 +30,10 @@ class GameServices : public LoopServices {
   // The resource folders, their file masks and rescan intervals, in scan order.
   static const ResourceFolder kResourceFolders[kResourceFolderCount];
 
+  // The resource managers and the data folders' first scan, which need no
+  // window: run early, they let resources load while the window opens. Start
+  // runs them in its place when they have not run.
+  void StartResources();
   // Starts every service in its order; without a graphics context the render
   // system runs its command path only (headless runs and tests).
   void Start(bool hasGraphicsContext);
@@ -86,5 +90,6 @@ class GameServices : public LoopServices {
   DebugTextRenderer debugText;  // the render system's debug text, over the built-in fonts
   bool hasGraphicsContext = false;
   bool frameDrawerStarted = false;
+  bool resourcesStarted = false;
   bool renderStatsEnabled = false;
 };

@@ -8,6 +8,7 @@
 #include "app/FrameClock.h"
 #include "app/SceneState.h"
 #include "app/StateTransition.h"
+#include "app/TemplatePreload.h"
 #include "core/BaseSystem.h"
 #include "core/KeyValues.h"
 #include "core/LogSystem.h"
@@ -59,11 +60,16 @@ void VoidglideGame::Init(const char* commandLine) {
   options.fullscreen = config.GetConfigInt("fullscreen", 1) != 0;
   options.vsync = 1;
   ApplyCommandLine(commandLine);
+  // The resources need no window: they are scanned now, and the fade visuals
+  // the first frame shows decode on a worker while the window opens.
+  // Resources read their files through the game's file system.
+  ResourceRegistry::Instance().SetFileSystem(&fileSystem);
+  services.StartResources();
+  fadeVisualsPreload = std::make_unique<TemplatePreload>(*services.Templates());
+  fadeVisualsPreload->Start({StateTransition::kFadeVisualNames[0], StateTransition::kFadeVisualNames[1]});
   // 3-4. Window, context, display mode, swap interval.
   CreateWindowAndContext();
   // 5. Services, in their order.
-  // Resources read their files through the game's file system.
-  ResourceRegistry::Instance().SetFileSystem(&fileSystem);
   services.Start(platform.HasGraphicsContext());
   SetFrameRenderer(services.FrameDrawer(), &services.Frame());
   // 6. The language tables.
@@ -75,8 +81,10 @@ void VoidglideGame::Init(const char* commandLine) {
   g_frameClock.maxDt = 1.0f / 15.0f;
   // 9. The online services' addresses, then the analytics client with the stored user id.
   ConnectOnlineServices();
-  // 10-11. The state transition with its fade visuals.
+  // 10-11. The state transition with its fade visuals, decoded by now: only uploaded here.
+  fadeVisualsPreload->Wait();
   SetTransition(std::make_unique<StateTransition>(*this, services.FadeVisuals()));
+  fadeVisualsPreload.reset();
   activityStamp = 0;
   // 12. The states.
   RegisterStates();
@@ -318,6 +326,7 @@ void VoidglideGame::WatchBestStep() {
 }
 
 void VoidglideGame::Shutdown() {
+  fadeVisualsPreload.reset();
   services.StopMusicSource();
   Game::Shutdown();
   if (g_achievementsMgr == achievements.get()) g_achievementsMgr = nullptr;

@@ -24,6 +24,7 @@ class GameplayState;
 struct MenuServices;
 class Platform;
 struct RunOutcome;
+class TemplatePreload;
 
 // The game: reads the configuration and the command line, creates the window
 // and the services, registers the states and starts the first one.
@@ -124,8 +125,9 @@ class VoidglideGame : public Game {
   bool watchBestStarted = false;
   bool replayStarted = false;
   std::unique_ptr<AchievementsMgr> achievements;
-  std::unique_ptr<ScreenContext> screenContext;  // what the smaller screens reach
-  GameplayState* gameplay = nullptr;             // the registered state "game"
+  std::unique_ptr<ScreenContext> screenContext;         // what the smaller screens reach
+  std::unique_ptr<TemplatePreload> fadeVisualsPreload;  // during Init: the first frame's pictures
+  GameplayState* gameplay = nullptr;                    // the registered state "game"
   std::unique_ptr<MenuServices> menuServices;
   AutomatedRun automatedRun;
   std::unique_ptr<InputScriptPlayer> menuScript;

@@ -275,9 +275,11 @@ TEST_F(VoidglideGameTest, ScansTheDataFoldersRescansBetweenFramesAndReportsAtShu
   ResourceRegistry& registry = ResourceRegistry::Instance();
   ASSERT_TRUE(registry.Started());
   EXPECT_EQ(services.ResourceFolders().Count(), 7u);
-  // The debug text font is held from start-up to shutdown.
+  // The debug text font loads with the first debug text and is held from then to shutdown.
   CResourceFont* debug = registry.Fonts()->FindTyped("debug");
   ASSERT_NE(debug, nullptr);
+  EXPECT_EQ(debug->LoadCount(), 0);
+  services.Renderer().Debug().DebugText(services.Frame(), 0, 1, 0.0f, 0.0f, Color(1, 1, 1, 1), nullptr, "x");
   EXPECT_EQ(debug->LoadCount(), 1);
   EXPECT_EQ(debug->UploadCount(), 1);
   EXPECT_EQ(debug->Tables().lineHeight, 12);
