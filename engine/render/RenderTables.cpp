@@ -41,7 +41,7 @@ const VertexFormat& RenderTables::GetVertexFormat(uint32_t id) const {
   return id < vertexFormats.Count() ? vertexFormats[id] : kEmpty;
 }
 
-uint32_t RenderTables::Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count, bool keep) {
+uint32_t RenderTables::Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count, bool keep) const {
   const uint32_t name = upload(indices, count);
   indexBuffers.Append({name, count, keep ? std::vector<uint16_t>(indices, indices + count) : std::vector<uint16_t>{}});
   return name;
@@ -82,11 +82,20 @@ void RenderTables::BuildStaticBuffers(const IndexUploader& uploader) {
   const std::vector<uint16_t> strip = Strip();
   stripBuffer = upload(strip);
   Log(kLogRender, kLogInfo, "... indicies for %d quads in strip: %.2f KB\n", kStripQuads, Kilobytes(strip.size()));
-  // Grids for the widths the table above leaves out, so every subdivision draws.
+  // Grids for the widths the table above leaves out come when first asked for.
   std::fill(std::begin(gridBuffers), std::end(gridBuffers), 0u);
   for (uint32_t width : kGridWidths) gridBuffers[width - 1] = quadBuffers[width - 1];
-  for (uint32_t width = 1; width <= 64; ++width)
-    if (!gridBuffers[width - 1]) gridBuffers[width - 1] = upload(QuadGrid(width), false);
+  gridUploader = uploader;
+}
+
+uint32_t RenderTables::GridIndexBuffer(uint32_t width) const {
+  if (width < 1 || width > 64) return 0;
+  uint32_t& grid = gridBuffers[width - 1];
+  if (!grid && gridUploader) {
+    const std::vector<uint16_t> indices = StaticIndexData::QuadGrid(width);
+    grid = Upload(gridUploader, indices.data(), static_cast<uint32_t>(indices.size()), false);
+  }
+  return grid;
 }
 
 void RenderTables::BuildRibbonBuffer(const IndexUploader& upload) {
@@ -104,6 +113,8 @@ void RenderTables::BuildRibbonBuffer(const IndexUploader& upload) {
 
 void RenderTables::Clear() {
   indexBuffers.Clear();
+  std::fill(std::begin(gridBuffers), std::end(gridBuffers), 0u);
+  gridUploader = nullptr;
   vertexFormats.Clear();
 }
 

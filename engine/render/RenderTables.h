@@ -45,8 +45,9 @@ class RenderTables {
   uint32_t QuadIndexBuffer(uint32_t width) const { return width >= 1 && width <= 64 ? quadBuffers[width - 1] : 0; }
   // The shared-vertex grid of width columns (width + 1 vertices per row, up to 256 rows) for
   // every width 1..64: the quad grid above where there is one, else a grid built for that width
-  // (width 1 included, whose quad buffer holds independent quads). 0 outside 1..64.
-  uint32_t GridIndexBuffer(uint32_t width) const { return width >= 1 && width <= 64 ? gridBuffers[width - 1] : 0; }
+  // (width 1 included, whose quad buffer holds independent quads) when it is first asked for,
+  // so start-up uploads none of the widths no draw uses. 0 outside 1..64.
+  uint32_t GridIndexBuffer(uint32_t width) const;
   uint32_t HaloIndexBuffer() const { return haloBuffer; }
   uint32_t FanIndexBuffer() const { return fanBuffer; }
   uint32_t StripIndexBuffer() const { return stripBuffer; }
@@ -65,7 +66,7 @@ class RenderTables {
     uint32_t indexCount;
     std::vector<uint16_t> kept;  // empty unless the buffer's draws may be joined
   };
-  uint32_t Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count, bool keep = true);
+  uint32_t Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count, bool keep = true) const;
 
   GrowableArray<VertexFormat> vertexFormats;
   uint16_t spriteFormat = 0;
@@ -77,11 +78,13 @@ class RenderTables {
   uint32_t triangleOutlineBuffer = 0;
   uint32_t quadOutlineBuffer = 0;
   uint32_t quadBuffers[64] = {};
-  uint32_t gridBuffers[64] = {};
+  // Filled as draws ask (GridIndexBuffer), through the uploader of BuildStaticBuffers.
+  mutable uint32_t gridBuffers[64] = {};
+  IndexUploader gridUploader;
   uint32_t haloBuffer = 0;
   uint32_t fanBuffer = 0;
   uint32_t stripBuffer = 0;
   uint32_t ribbonBuffer = 0;
   StaticIndexData::RibbonRange ribbonTable[StaticIndexData::kRibbonSegmentCounts] = {};
-  GrowableArray<IndexBufferInfo> indexBuffers;
+  mutable GrowableArray<IndexBufferInfo> indexBuffers;  // grows with the grids built on demand
 };

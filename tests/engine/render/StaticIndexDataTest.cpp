@@ -104,6 +104,12 @@ TEST(StaticIndexData, EveryGridWidthHasASharedVertexGrid) {
   RenderSystem render;
   render.InitHeadless();
   RenderContext context;
+  // A width without a quad grid is built when first asked for, once.
+  const uint32_t builtAtStart = render.Tables().IndexBufferNames().Count();
+  const uint32_t nine = render.Tables().GridIndexBuffer(9);
+  EXPECT_EQ(render.Tables().IndexBufferNames().Count(), builtAtStart + 1);
+  EXPECT_EQ(render.Tables().GridIndexBuffer(9), nine);
+  EXPECT_EQ(render.Tables().IndexBufferNames().Count(), builtAtStart + 1);
   for (uint32_t width = 1; width <= 64; ++width) {
     SCOPED_TRACE(width);
     const uint32_t grid = render.Tables().GridIndexBuffer(width);
