@@ -1,4 +1,6 @@
 // The program's top: composes the layers into the game.
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -78,6 +80,11 @@ int main(int argc, char** argv) {
   // Under a file-size limit a write must fail with EFBIG and take the store's
   // failure path, not kill the game in the middle of a save.
   signal(SIGXFSZ, SIG_IGN);
+  // Decoded pictures and their mip-map levels are large buffers that live from
+  // a load to an upload. Given by mmap at every size from 1 MB they go back to
+  // the system when freed; with the allocator's own threshold, which rises to
+  // the largest block freed so far, they would stay in the heap afterwards.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   TerminationSignals::Install();
   const ProgramOptions options = ParseProgramOptions(argc, argv);
   // Standard error: warnings and errors, or with --verbose every line (also
