@@ -91,29 +91,24 @@ bool CanBuildMipChain(const DecodedImage& image) {
          image.bitsPerPixel == image.channels * 8 && image.pixels.size() >= image.LevelByteCount(0);
 }
 
-bool BuildMipChain(DecodedImage& image) {
+bool BuildMipLevels(const DecodedImage& image, std::vector<uint8_t>& levels) {
+  levels.clear();
   if (!CanBuildMipChain(image)) return false;
   DecodedImage chain;
   chain.width = image.width;
   chain.height = image.height;
-  chain.channels = image.channels;
   chain.bitsPerPixel = image.bitsPerPixel;
-  chain.layout = image.layout;
-  chain.luminance = image.luminance;
   chain.mipLevels = FullMipLevelCount(image.width, image.height);
-  // One allocation for every level; level 0 is copied, the others written below.
-  chain.pixels.resize(chain.TotalByteCount());
-  const size_t baseBytes = size_t(image.LevelByteCount(0));
-  memcpy(chain.pixels.data(), image.pixels.data(), baseBytes);
-  size_t sourceOffset = 0;
-  size_t targetOffset = baseBytes;
+  levels.resize(size_t(chain.TotalByteCount() - chain.LevelByteCount(0)));
+  // Level 1 halves the image's own pixels, every later level the one before it.
+  const uint8_t* source = image.pixels.data();
+  size_t targetOffset = 0;
   for (int32_t level = 1; level < chain.mipLevels; ++level) {
-    HalveLevel(chain.channels, chain.pixels.data() + sourceOffset, chain.LevelWidth(level - 1),
-               chain.LevelHeight(level - 1), chain.pixels.data() + targetOffset, chain.LevelWidth(level),
-               chain.LevelHeight(level));
-    sourceOffset = targetOffset;
+    uint8_t* target = levels.data() + targetOffset;
+    HalveLevel(image.channels, source, chain.LevelWidth(level - 1), chain.LevelHeight(level - 1), target,
+               chain.LevelWidth(level), chain.LevelHeight(level));
+    source = target;
     targetOffset += size_t(chain.LevelByteCount(level));
   }
-  image = std::move(chain);
   return true;
 }

@@ -49,7 +49,7 @@ bool PlanTextureUpload(const DecodedImage& image, const TextureUploadSettings& s
   // A built chain samples as the one level with generated mip-maps would.
   const bool oneLevel = image.mipLevels == 1 || settings.builtMipChain;
   plan.mipMapped = settings.generateMipMaps && oneLevel && image.bitsPerPixel % 8 == 0 && plan.powerOfTwo;
-  plan.deviceGeneratesMipMaps = plan.mipMapped && image.mipLevels == 1;
+  plan.deviceGeneratesMipMaps = plan.mipMapped && image.mipLevels == 1 && !settings.builtMipChain;
   plan.clampToEdge = settings.clampToEdge || !plan.powerOfTwo;
   // 2. Parameters, format and type.
   plan.wrap = plan.clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;

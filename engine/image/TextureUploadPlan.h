@@ -11,8 +11,8 @@ struct TextureUploadSettings {
   bool clampToEdge = true;
   bool generateMipMaps = true;
   bool luminance = false;
-  // The levels past 0 were built from level 0 (BuildMipChain): they stand in for
-  // the generated mip-maps, so the device generates none.
+  // The levels past 0 were built from level 0 (BuildMipLevels): they stand in
+  // for the generated mip-maps, so the device generates none.
   bool builtMipChain = false;
 };
 
@@ -55,7 +55,7 @@ bool IsPowerOfTwo(int64_t value);
 bool PlanTextureUpload(const DecodedImage& image, const TextureUploadSettings& settings, TextureUploadPlan& plan);
 
 // Whether image, once decoded, should get its mip-map levels built on the CPU
-// (BuildMipChain) rather than by the device: the upload would mip-map it from
+// (BuildMipLevels) rather than by the device: the upload would mip-map it from
 // its one level, and its pixels are of 8-bit channels.
 bool ShouldBuildMipChain(const DecodedImage& image, const TextureUploadSettings& settings);
 

@@ -346,7 +346,7 @@ void RenderDevice::IssueCommand(RenderContext& context, uint32_t slotIndex, cons
 
 uint32_t RenderDevice::CreateTexture(int width, int height, int channels, int bitsPerPixel, bool luminance,
                                      const void* pixels, int mipCount, bool clamp, MipMapSource mipmaps,
-                                     uint32_t pixelType) {
+                                     uint32_t pixelType, const void* builtLevels) {
   if (width <= 0 || height <= 0 ||
       (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
     Log(kLogRender, kLogError, "RenderSystem: cannot create a %dx%d texture of %d bits per pixel\n", width, height,
@@ -381,8 +381,8 @@ uint32_t RenderDevice::CreateTexture(int width, int height, int channels, int bi
     glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(format), levelWidth, levelHeight, 0, format, type, level);
     if (level) {
       const size_t bytes = static_cast<size_t>(levelWidth) * levelHeight * bitsPerPixel / 8;
-      level += bytes;
       (i > 0 && mipmaps == MipMapSource::kBuilt ? uploadedBuiltLevelBytes : uploadedPixelBytes) += bytes;
+      level = i == 0 && builtLevels ? static_cast<const uint8_t*>(builtLevels) : level + bytes;
     }
     levelWidth = std::max(levelWidth / 2, 1);
     levelHeight = std::max(levelHeight / 2, 1);

@@ -53,9 +53,11 @@ class RenderDevice {
   // A GL texture from mipCount consecutive levels of pixels (nullptr: storage only),
   // sampled through mip-maps unless mipmaps is kNone. pixelType, when not 0, is
   // the GL pixel type of 16-bit data (the 5-5-5-1 layout has no other way in).
-  // Returns 0 for invalid sizes.
+  // builtLevels, when given with pixels, holds the levels from 1 on (consecutive),
+  // pixels then only level 0. Returns 0 for invalid sizes.
   uint32_t CreateTexture(int width, int height, int channels, int bitsPerPixel, bool luminance, const void* pixels,
-                         int mipCount, bool clamp, MipMapSource mipmaps, uint32_t pixelType = 0);
+                         int mipCount, bool clamp, MipMapSource mipmaps, uint32_t pixelType = 0,
+                         const void* builtLevels = nullptr);
   void DestroyTexture(uint32_t name);
   // Textures created with pixels since start, the bytes of the decoded pixels
   // they were given, and those of the mip-map levels built from them.

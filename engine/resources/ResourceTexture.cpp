@@ -47,7 +47,7 @@ void CResourceTexture::SetGivenImage(DecodedImage decoded) {
 void CResourceTexture::Decode() {
   if (givenImage) {
     image = *givenImage;
-    BuildMipChainIfSampled();
+    builtMipChain = false;
     return;
   }
   FileSystem& files = ResourceRegistry::Instance().Files();
@@ -69,15 +69,20 @@ void CResourceTexture::Decode() {
   m_height = image.height;
   m_channels = image.channels;
   if (image.luminance) m_luminance = 1;
-  BuildMipChainIfSampled();
+  builtMipChain = false;
 }
 
-// The levels a mip-mapped upload needs are made here, where the decoding runs
-// (on the loader's worker for a background load), rather than by the device at
-// upload: the software driver's generation compiles code on the main thread.
-void CResourceTexture::BuildMipChainIfSampled() {
+// The levels a mip-mapped upload needs are made on the CPU rather than by the
+// device (the software driver's generation compiles code first). They are made
+// just before the upload, into a buffer of their own, so the pixels a screen
+// holds between its load and its upload are level 0 only, level 0 is not copied
+// and the levels live for one upload.
+bool CResourceTexture::BuildMipLevelsIfSampled(std::vector<uint8_t>& levels) {
   builtMipChain = false;
-  if (ShouldBuildMipChain(image, Settings())) builtMipChain = BuildMipChain(image);
+  if (!ShouldBuildMipChain(image, Settings()) || !BuildMipLevels(image, levels)) return false;
+  builtMipChain = true;
+  image.mipLevels = FullMipLevelCount(image.width, image.height);
+  return true;
 }
 
 TextureUploadSettings CResourceTexture::Settings() const {
@@ -105,9 +110,12 @@ void CResourceTexture::Upload() {
   const bool withPixels = !image.pixels.empty();
   // Nothing was ever decoded (the load has said so): the upload only counts.
   if (!withPixels && image.bitsPerPixel == 0) return;
+  std::vector<uint8_t> builtLevels;
+  if (withPixels && BuildMipLevelsIfSampled(builtLevels)) header.mipLevels = image.mipLevels;
   const TextureUploadSettings settings = Settings();
   TextureUploadPlan plan;
-  const DecodedImage& planned = withPixels ? image : header;
+  // Built levels are apart from the pixels: the plan then takes the shape alone.
+  const DecodedImage& planned = withPixels && !builtMipChain ? image : header;
   if (!PlanTextureUpload(planned, settings, plan)) {
     Log(kLogRender, kLogError, "Can't upload '%s'\n", m_textureRawDataFilename.CStr());
     FreePixels();
@@ -117,10 +125,10 @@ void CResourceTexture::Upload() {
                                : plan.deviceGeneratesMipMaps ? MipMapSource::kDevice
                                                              : MipMapSource::kBuilt;
   if (RenderSystem* renderer = ResourceRegistry::Instance().Renderer())
-    deviceTexture =
-        renderer->Device().CreateTexture(planned.width, planned.height, planned.channels, planned.bitsPerPixel,
-                                         settings.luminance, withPixels ? image.pixels.data() : nullptr,
-                                         static_cast<int>(plan.levels.size()), plan.clampToEdge, mipmaps, plan.type);
+    deviceTexture = renderer->Device().CreateTexture(
+        planned.width, planned.height, planned.channels, planned.bitsPerPixel, settings.luminance,
+        withPixels ? image.pixels.data() : nullptr, static_cast<int>(plan.levels.size()), plan.clampToEdge, mipmaps,
+        plan.type, builtLevels.empty() ? nullptr : builtLevels.data());
   FreePixels();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/reflection/OwnedText.h"
 #include "engine/image/DecodedImage.h"
@@ -9,8 +10,8 @@
 #include "engine/resources/Resource.h"
 
 // An image file turned into a device texture. The first Load decodes the file
-// into pixels (with the mip-map levels built from them when the texture is
-// mip-mapped); the first Upload creates the device texture from them and frees
+// into pixels; the first Upload creates the device texture from them (with the
+// mip-map levels built from them when the texture is mip-mapped) and frees
 // them, so a steady texture exists only on the device.
 class CResourceTexture : public CResource {
   VG_REFLECTED_CLASS(CResourceTexture)
@@ -50,12 +51,12 @@ class CResourceTexture : public CResource {
  private:
   static void Declare(ClassDescriptor& descriptor);
   void Decode();
-  void BuildMipChainIfSampled();
+  bool BuildMipLevelsIfSampled(std::vector<uint8_t>& levels);
   TextureUploadSettings Settings() const;
   void FreePixels();
 
   uint32_t deviceTexture = 0;
   DecodedImage image;
-  bool builtMipChain = false;  // image's levels past 0 were built from level 0
+  bool builtMipChain = false;  // the last upload's levels past 0 were built from level 0
   std::shared_ptr<const DecodedImage> givenImage;
 };

@@ -16,11 +16,14 @@ DecodedImage Image(int32_t width, int32_t height, int32_t channels, std::vector<
   return image;
 }
 
-std::vector<int> Level(const DecodedImage& image, int32_t level) {
+// Level `level` (from 1) out of the built levels of image.
+std::vector<int> Level(const DecodedImage& image, const std::vector<uint8_t>& levels, int32_t level) {
+  DecodedImage shape = image;
+  shape.mipLevels = level + 1;
   size_t offset = 0;
-  for (int32_t i = 0; i < level; ++i) offset += size_t(image.LevelByteCount(i));
-  const auto begin = image.pixels.begin() + static_cast<ptrdiff_t>(offset);
-  return std::vector<int>(begin, begin + static_cast<ptrdiff_t>(image.LevelByteCount(level)));
+  for (int32_t i = 1; i < level; ++i) offset += size_t(shape.LevelByteCount(i));
+  const auto begin = levels.begin() + static_cast<ptrdiff_t>(offset);
+  return std::vector<int>(begin, begin + static_cast<ptrdiff_t>(shape.LevelByteCount(level)));
 }
 
 }  // namespace
@@ -50,14 +53,14 @@ TEST(MipChainTest, LevelsAverageRowPairsThenRows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DecodedImage image = c.image;
-    const std::vector<int> base = Level(image, 0);
-    ASSERT_TRUE(BuildMipChain(image));
-    ASSERT_EQ(image.mipLevels, int32_t(c.levels.size() + 1));
-    EXPECT_EQ(image.pixels.size(), image.TotalByteCount());
-    EXPECT_EQ(Level(image, 0), base);
+    std::vector<uint8_t> levels;
+    ASSERT_TRUE(BuildMipLevels(c.image, levels));
+    ASSERT_EQ(FullMipLevelCount(c.image.width, c.image.height), int32_t(c.levels.size() + 1));
+    size_t bytes = 0;
+    for (const std::vector<int>& level : c.levels) bytes += level.size();
+    EXPECT_EQ(levels.size(), bytes);
     for (size_t level = 0; level < c.levels.size(); ++level)
-      EXPECT_EQ(Level(image, int32_t(level + 1)), c.levels[level]) << "level " << level + 1;
+      EXPECT_EQ(Level(c.image, levels, int32_t(level + 1)), c.levels[level]) << "level " << level + 1;
   }
 }
 
@@ -69,10 +72,9 @@ TEST(MipChainTest, RefusesWhatItCannotHalve) {
   levels.mipLevels = 2;
   DecodedImage shortPixels = Image(2, 2, 4, std::vector<uint8_t>(15));
   DecodedImage empty = Image(0, 0, 4, {});
-  for (DecodedImage* image : {&packed, &levels, &shortPixels, &empty}) {
-    const DecodedImage before = *image;
-    EXPECT_FALSE(BuildMipChain(*image));
-    EXPECT_EQ(image->mipLevels, before.mipLevels);
-    EXPECT_EQ(image->pixels, before.pixels);
+  for (const DecodedImage* image : {&packed, &levels, &shortPixels, &empty}) {
+    std::vector<uint8_t> built(4);
+    EXPECT_FALSE(BuildMipLevels(*image, built));
+    EXPECT_TRUE(built.empty());
   }
 }

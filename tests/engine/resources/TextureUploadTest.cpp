@@ -123,8 +123,10 @@ TEST_F(TextureUploadTest, BuiltMipMapsEqualTheDevicesOwn) {
   }
   CResourceTexture* texture = MakeTexture("noise", 64, 32, rgba);
   texture->Load();
-  EXPECT_EQ(texture->MipLevels(), 7);
+  EXPECT_EQ(texture->MipLevels(), 1);  // held until the upload: level 0 only
   texture->Upload();
+  EXPECT_EQ(texture->MipLevels(), 7);
+  EXPECT_FALSE(texture->HasPixels());
   ASSERT_NE(texture->DeviceTexture(), 0u);
   EXPECT_EQ(Read(texture->DeviceTexture()).minFilter, GL_LINEAR_MIPMAP_NEAREST);
   const uint32_t generated =
