@@ -356,7 +356,7 @@ TEST_F(ScreensTest, InfoShowsThePanelOfThePressedButton) {
   EXPECT_EQ(ObjectCast<CEntitySprite>(Entity("info", "*/picture"))->GetSprite(), nullptr);
 }
 
-TEST_F(ScreensTest, PauseRestartKeepsTheAttemptAsAGhostAndResumeGoesOn) {
+TEST_F(ScreensTest, PauseResumesRestartsKeepingTheAttemptAsAGhostOrLeavesForTheMenu) {
   Start(kLevel);
   GameplayState* level = game->Gameplay();
   ASSERT_TRUE(FramesUntil([&] { return level->RunInProgress(); }));
@@ -374,6 +374,11 @@ TEST_F(ScreensTest, PauseRestartKeepsTheAttemptAsAGhostAndResumeGoesOn) {
   Send(game->FindState("pause"), "restart");
   ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
   EXPECT_EQ(level->Ghosts().Count(), 1u);
+  Frames(10);
+  game->KeyDown(kKeyEscape);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("pause"); }));
+  Send(game->FindState("pause"), "menu");
+  EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
   game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
 }
 
@@ -438,6 +443,46 @@ TEST_F(ScreensTest, SucceededScreenShowsTheRunAndTheFriendsAroundIt) {
   EXPECT_FALSE(lit("*/earth/info/1/color"));
   EXPECT_TRUE(lit("*/earth/info/2/color"));
   Send(game->FindState("succeeded"), "menu");
+  EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
+}
+
+TEST_F(ScreensTest, RestartOnTheCompletedScreenFliesTheLevelAgain) {
+  Start(kLevel);
+  GameplayState* level = game->Gameplay();
+  ASSERT_TRUE(FramesUntil([&] { return level->RunInProgress(); }));
+  game->PointerDown(0, 1000, kHeight / 2.0f, kWidth, kHeight);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("succeeded"); }));
+  game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
+  Frames(40);
+  Send(game->FindState("succeeded"), "restart");
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
+  EXPECT_EQ(level->LevelNumber(), kLevel);
+  EXPECT_FALSE(level->ReplayMode());
+  EXPECT_LT(level->RunTime(), 1.0f);
+}
+
+TEST_F(ScreensTest, TheReplayScreenWatchesTheRunAgainOrLeavesForTheMenu) {
+  Start(kLevel);
+  GameplayState* level = game->Gameplay();
+  ASSERT_TRUE(FramesUntil([&] { return level->RunInProgress(); }));
+  game->PointerDown(0, 1000, kHeight / 2.0f, kWidth, kHeight);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("succeeded"); }));
+  game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
+  Send(game->FindState("succeeded"), "menu");
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
+  // The stored best, watched as the level selection's replay buttons start it.
+  std::vector<uint8_t> blob;
+  ASSERT_TRUE(fileSystem.ReadFromArchive(FolderDocuments, "replays.dat", "0816", blob, 1 << 20));
+  ASSERT_TRUE(level->StartReplay(kLevel, blob, "REPLAY"));
+  game->StatePush(level, true, true);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("replay"); }));
+  Frames(40);
+  Send(game->FindState("replay"), "restart");
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
+  EXPECT_TRUE(level->ReplayMode()) << "watch again is a replay, not a run of the player";
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("replay"); }));
+  Frames(40);
+  Send(game->FindState("replay"), "menu");
   EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
 }
 
