@@ -1,17 +1,20 @@
 // The smaller screens as the real program shows them under the X server: the
-// options, credits and name entry opened from the main menu by a scripted
-// player, and a level of world 1 paused, failed, completed and watched again;
-// each screen's picture is taken.
+// options, credits, name entry and the worlds' information panels opened from
+// the main menu by a scripted player, and a level of world 1 paused, failed,
+// completed and watched again; each screen's picture is taken.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/filesystem/FileSystem.h"
 #include "tests/platform/ProgramRunFolder.h"
 #include "tests/platform/ScreenPicture.h"
+#include "tests/support/LevelSources.h"
 
 namespace fs = std::filesystem;
 
@@ -116,4 +119,68 @@ TEST_F(ScreensSessionTest, OptionsCreditsAndNameOpenFromTheMainMenu) {
   };
   for (const char* picture : {"options.png", "credits.png", "name.png"}) EXPECT_GT(rim(picture), 0.05) << picture;
   EXPECT_LT(rim("menu.png"), 0.01);
+}
+
+TEST_F(ScreensSessionTest, EachOpenWorldsInfoButtonOpensItsPanelAndCloseLeadsBack) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
+  const std::string sanitizer = "ASAN_OPTIONS='" + ProgramRunFolder::SanitizerOptions("detect_leaks=0") + "'";
+  ASSERT_EQ(run.Run("--headless --frames 1", sanitizer).exitCode, 0);
+  // World 1 flown through by its reference runs: world 2 opens, world 3 stays closed.
+  for (int level : {101, 102, 103, 104}) {
+    const std::string input = std::string(VG_CONTENT_DIR) + "/levels/" + LevelName(level) + ".input";
+    ASSERT_EQ(run.Run("--headless --level " + std::to_string(level) + " --input '" + input + "' --fixed-dt 0.0166667",
+                      sanitizer)
+                  .exitCode,
+              0)
+        << level;
+  }
+  // The info button sits right of play (220, -236 of the 1136 x 640 view),
+  // the panel's close button at (0, -258), the next arrow at (420, 0). On the
+  // closed world 3 the button stays hidden, also back from the name entry
+  // (the name at the top of the menu).
+  const std::string script = Script("info.input",
+                                    "300 pointer move 788 556\n310 pointer down 788 556\n313 pointer up 788 556\n"
+                                    "390 shot info1.png\n400 pointer down 568 578\n403 pointer up 568 578\n"
+                                    "470 shot world1.png\n480 pointer down 988 320\n483 pointer up 988 320\n"
+                                    "580 pointer down 788 556\n583 pointer up 788 556\n660 shot info2.png\n"
+                                    "670 pointer down 568 578\n673 pointer up 568 578\n740 shot world2.png\n"
+                                    "750 pointer down 988 320\n753 pointer up 988 320\n850 pointer down 788 556\n"
+                                    "853 pointer up 788 556\n930 shot world3.png\n940 pointer down 568 40\n"
+                                    "943 pointer up 568 40\n1010 key escape down\n1011 key escape up\n"
+                                    "1080 shot world3_back.png\n");
+  const auto result =
+      run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'", sanitizer);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const std::string log = ReadWhole(folder / "log.txt");
+  EXPECT_EQ(log.find("'menu_info' not uploaded"), std::string::npos);
+  EXPECT_NE(log.find("Info: panel 'world1'"), std::string::npos);
+  EXPECT_NE(log.find("Info: panel 'world2'"), std::string::npos);
+  EXPECT_EQ(log.find("Info: panel 'world3'"), std::string::npos) << "a closed world has no panel to open";
+  struct Picture {
+    const char* name;
+    bool popup;       // the panel's lit rim along the bottom
+    bool infoButton;  // the button right of play
+  };
+  const Picture pictures[] = {{"info1.png", true, false},  {"world1.png", false, true}, {"info2.png", true, false},
+                              {"world2.png", false, true}, {"world3.png", false, false},
+                              {"world3_back.png", false, false}};
+  ScreenPicture shots[std::size(pictures)];
+  for (size_t i = 0; i < std::size(pictures); ++i) {
+    const Picture& picture = pictures[i];
+    ASSERT_TRUE(shots[i].Load(folder / picture.name)) << picture.name;
+    double mean = 0.0, rim = 0.0, button = 0.0;
+    shots[i].Measure(0.25f, 0.925f, 0.38f, 0.95f, mean, rim);
+    EXPECT_EQ(rim > 0.05, picture.popup) << picture.name << ": rim " << rim;
+    // The lower arc of the button's ring, below the lock sign's text on a closed world.
+    shots[i].Measure(0.655f, 0.905f, 0.72f, 0.93f, mean, button);
+    EXPECT_EQ(button > 0.05, picture.infoButton) << picture.name << ": button " << button;
+  }
+  // Two worlds, two panels: their titles differ.
+  long differing = 0;
+  const ScreenPicture& first = shots[0];
+  const ScreenPicture& second = shots[2];
+  for (int y = first.image.height * 8 / 100; y < first.image.height * 15 / 100; ++y)
+    for (int x = first.image.width * 3 / 10; x < first.image.width * 7 / 10; ++x)
+      differing += std::abs(first.Luma(x, y) - second.Luma(x, y)) > 60 ? 1 : 0;
+  EXPECT_GT(differing, 500) << "the same title on both panels";
 }
