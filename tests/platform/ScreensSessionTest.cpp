@@ -1,7 +1,8 @@
 // The smaller screens as the real program shows them under the X server: the
 // options, credits, name entry and the worlds' information panels opened from
-// the main menu by a scripted player, and a level of world 1 paused, failed,
-// completed and watched again; each screen's picture is taken.
+// the main menu by a scripted player, a level of world 1 paused, failed,
+// completed and watched again, and the pause and failed screens' buttons
+// clicked; each screen's picture is taken.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -183,4 +184,87 @@ TEST_F(ScreensSessionTest, EachOpenWorldsInfoButtonOpensItsPanelAndCloseLeadsBac
     for (int x = first.image.width * 3 / 10; x < first.image.width * 7 / 10; ++x)
       differing += std::abs(first.Luma(x, y) - second.Luma(x, y)) > 60 ? 1 : 0;
   EXPECT_GT(differing, 500) << "the same title on both panels";
+}
+
+TEST_F(ScreensSessionTest, ThePauseAndFailedScreensButtonsDoWhatTheySay) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
+  const std::string sanitizer = "ASAN_OPTIONS='" + ProgramRunFolder::SanitizerOptions("detect_leaks=0") + "'";
+  ASSERT_EQ(run.Run("--headless --frames 1", sanitizer).exitCode, 0);
+  // From world 1's play button and the level list into level 101. The pause
+  // screen's buttons sit at (-250, -138), (0, -138) and (250, -138) of the
+  // 1136 x 640 view, the failed screen's at (-125, -138) and (125, -138); the
+  // pad's stick flies the craft into the wall. In turn: pause, resume, pause,
+  // restart, fail, restart, fail, menu; back in from the list: pause, menu.
+  const std::string script = Script("end.input", R"(0 pad connect
+210 pointer down 568 556
+214 pointer up 568 556
+262 pointer down 318 180
+264 pointer up 318 180
+268 pointer down 318 565
+272 pointer up 318 565
+560 key escape down
+561 key escape up
+620 shot pause1.png
+630 pointer down 318 458
+633 pointer up 318 458
+700 key escape down
+701 key escape up
+760 shot pause2.png
+770 pointer down 568 458
+773 pointer up 568 458
+900 pad stick 1 -1 -1
+1300 shot failed1.png
+1300 pad stick 1 0 0
+1310 pointer down 443 458
+1313 pointer up 443 458
+1440 pad stick 1 -1 -1
+1840 shot failed2.png
+1840 pad stick 1 0 0
+1850 pointer down 693 458
+1853 pointer up 693 458
+2000 shot list1.png
+2010 pointer down 318 565
+2013 pointer up 318 565
+2300 key escape down
+2301 key escape up
+2360 shot pause3.png
+2370 pointer down 818 458
+2373 pointer up 818 458
+2520 shot list2.png
+)");
+  const auto result =
+      run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'", sanitizer);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const std::string log = ReadWhole(folder / "log.txt");
+  auto count = [&](const std::string& line) {
+    int n = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+    return n;
+  };
+  // Restart on the pause screen and on the failed screen; two crashes; the
+  // level entered twice from the list and started again twice.
+  EXPECT_EQ(count("Run: level 101 restarted"), 2) << log;
+  EXPECT_EQ(count("Run: level 101 failed"), 2) << log;
+  EXPECT_EQ(count("Level 'level_0101' SHA1"), 4) << log;
+  EXPECT_NE(log.find("Input script played to its end"), std::string::npos);
+  for (const char* picture : {"pause1.png", "pause2.png", "failed1.png", "failed2.png", "pause3.png"})
+    ExpectPopup(picture, 0.22f, 0.30f);
+  // Resumed, the run went on: the second pause shows a later run time at the top.
+  ScreenPicture first, second;
+  ASSERT_TRUE(first.Load(folder / "pause1.png"));
+  ASSERT_TRUE(second.Load(folder / "pause2.png"));
+  int differing = 0;
+  for (int y = first.image.height * 2 / 100; y < first.image.height * 10 / 100; ++y)
+    for (int x = first.image.width * 45 / 100; x < first.image.width * 55 / 100; ++x)
+      differing += std::abs(first.Luma(x, y) - second.Luma(x, y)) > 60 ? 1 : 0;
+  EXPECT_GT(differing, 30) << "the run time stood still";
+  // "Menu" on the failed and on the pause screen leads back to the level list:
+  // its frame's bright rim runs down the left.
+  for (const char* picture : {"list1.png", "list2.png"}) {
+    ScreenPicture shot;
+    ASSERT_TRUE(shot.Load(folder / picture)) << picture;
+    double mean = 0.0, bright = 0.0;
+    shot.Measure(0.09f, 0.3f, 0.11f, 0.7f, mean, bright);
+    EXPECT_GT(bright, 0.2) << picture << ": no level list";
+  }
 }
