@@ -148,6 +148,21 @@ class ScreensTest : public ::testing::Test {
     EXPECT_EQ(Stored("fullscreen"), on ? 1 : 0);
     EXPECT_EQ(ToggleShown("fullscreen"), on ? 1 : 0);
   }
+  // A click at a point of the view (the 1024 x 768 window shows 1024 x 768 units around the origin).
+  void Click(float x, float y) {
+    game->PointerDown(0, kWidth / 2.0f + x, kHeight / 2.0f - y, kWidth, kHeight);
+    Frame();
+    game->PointerUp(0, kWidth / 2.0f + x, kHeight / 2.0f - y, kWidth, kHeight);
+    Frame();
+  }
+  // Flies the test level's craft into its target; the completed screen is open.
+  void Succeed(GameplayState* level) {
+    ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
+    game->PointerDown(0, 1000, kHeight / 2.0f, kWidth, kHeight);
+    ASSERT_TRUE(FramesUntil([&] { return OnTop("succeeded"); }));
+    game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
+    Frames(40);
+  }
   void Type(const std::string& text) {
     for (unsigned char c : text) game->KeyUp(c);
   }
@@ -446,29 +461,26 @@ TEST_F(ScreensTest, SucceededScreenShowsTheRunAndTheFriendsAroundIt) {
   EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
 }
 
-TEST_F(ScreensTest, RestartOnTheCompletedScreenFliesTheLevelAgain) {
+// The buttons are clicked where the screens draw them.
+TEST_F(ScreensTest, TheCompletedScreensRestartFliesTheLevelAgainAndNextGoesOn) {
   Start(kLevel);
   GameplayState* level = game->Gameplay();
-  ASSERT_TRUE(FramesUntil([&] { return level->RunInProgress(); }));
-  game->PointerDown(0, 1000, kHeight / 2.0f, kWidth, kHeight);
-  ASSERT_TRUE(FramesUntil([&] { return OnTop("succeeded"); }));
-  game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
-  Frames(40);
-  Send(game->FindState("succeeded"), "restart");
+  Succeed(level);
+  Click(-250, -250);  // restart
   ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
   EXPECT_EQ(level->LevelNumber(), kLevel);
   EXPECT_FALSE(level->ReplayMode());
   EXPECT_LT(level->RunTime(), 1.0f);
+  Succeed(level);
+  Click(250, -250);  // next: the test level has no follower, the number tells
+  EXPECT_TRUE(FramesUntil([&] { return OnTop("game") && level->LevelNumber() == kLevel + 1; }));
 }
 
 TEST_F(ScreensTest, TheReplayScreenWatchesTheRunAgainOrLeavesForTheMenu) {
   Start(kLevel);
   GameplayState* level = game->Gameplay();
-  ASSERT_TRUE(FramesUntil([&] { return level->RunInProgress(); }));
-  game->PointerDown(0, 1000, kHeight / 2.0f, kWidth, kHeight);
-  ASSERT_TRUE(FramesUntil([&] { return OnTop("succeeded"); }));
-  game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
-  Send(game->FindState("succeeded"), "menu");
+  Succeed(level);
+  Click(0, -250);  // menu
   ASSERT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
   // The stored best, watched as the level selection's replay buttons start it.
   std::vector<uint8_t> blob;
@@ -477,12 +489,12 @@ TEST_F(ScreensTest, TheReplayScreenWatchesTheRunAgainOrLeavesForTheMenu) {
   game->StatePush(level, true, true);
   ASSERT_TRUE(FramesUntil([&] { return OnTop("replay"); }));
   Frames(40);
-  Send(game->FindState("replay"), "restart");
+  Click(-125, -138);  // watch again
   ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
   EXPECT_TRUE(level->ReplayMode()) << "watch again is a replay, not a run of the player";
   ASSERT_TRUE(FramesUntil([&] { return OnTop("replay"); }));
   Frames(40);
-  Send(game->FindState("replay"), "menu");
+  Click(125, -138);  // menu
   EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
 }
 
