@@ -37,6 +37,7 @@
 #include "game/screens/SucceededState.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/FramesUntil.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -420,11 +421,15 @@ TEST_F(ScreensTest, FailedScreenOffersRestartAndMenuButNoNext) {
 
 TEST_F(ScreensTest, SucceededScreenShowsTheRunAndTheFriendsAroundIt) {
   Start(kLevel);
+  game->Server().SetFriendIds({"76561198000000001"});
   GameplayState* level = game->Gameplay();
   ASSERT_TRUE(FramesUntil([&] { return level->RunInProgress(); }));
+  LogCapture log;
   game->PointerDown(0, 1000, kHeight / 2.0f, kWidth, kHeight);
   ASSERT_TRUE(FramesUntil([&] { return OnTop("succeeded"); }));
   game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
+  // Nothing cached: the screen asks for the friends board.
+  EXPECT_TRUE(FramesUntil([&] { return log.CountContaining("/friends/1/816.json") > 0; }, 120)) << log.All();
   const int32_t time = level->LastSuccess().timeMs;
   EXPECT_EQ(Text("succeeded", "*/title"), "LEVEL 8.16 COMPLETED");
   EXPECT_EQ(Text("succeeded", "*/earth/info/time/time"), "Time: " + FormatRunTime(time));
