@@ -20,6 +20,7 @@
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/scene/EntityPlacable.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/UiVariables.h"
 #include "engine/sound/MusicPlayer.h"
@@ -441,6 +442,21 @@ TEST_F(ScreensTest, SucceededScreenShowsTheRunAndTheFriendsAroundIt) {
   ASSERT_NE(mark, nullptr);
   Frames(40);
   EXPECT_GT(mark->GetNormalizedTime(), 0.0f) << "a first success is a new best";
+  // The earth stands where the level draws the craft: its offset from the
+  // level's camera, in the camera's units (the screen's camera is at the origin, scale 1).
+  auto* camera = ObjectCast<CEntityPlacable>(level->GetCamera());
+  auto* earth = ObjectCast<CEntityPlacable>(Entity("succeeded", "*/earth"));
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(earth, nullptr);
+  auto* craft = ObjectCast<CEntityPlacable>(level->Craft());
+  ASSERT_NE(craft, nullptr);
+  // Away from the screen's centre (until the level's next step puts it back).
+  craft->SetPosition(craft->GetPosition() + Vector2{120.0f, -60.0f});
+  game->FindState("succeeded")->Update();
+  const Vector2 offset = craft->GetWorldPosition() - camera->GetPosition();
+  EXPECT_GT(offset.x, 60.0f);
+  EXPECT_NEAR(earth->GetPosition().x, offset.x / camera->GetScale().x, 0.01f);
+  EXPECT_NEAR(earth->GetPosition().y, offset.y / camera->GetScale().y, 0.01f);
   // A friends board arrives: the rows around the run, the own one lit.
   CKeyValues* board = game->Server().CacheStore().Tree()->GetOrCreatePath("friends/816");
   CKeyValues* parsed = CKeyValues::ParseJson(
