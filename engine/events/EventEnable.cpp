@@ -6,3 +6,5 @@
 VG_DEFINE_REFLECTED_CLASS(CEventEnable, &CEventEnable::Declare)
 
 void CEventEnable::Declare(ClassDescriptor& d) { VG_PROPERTY(d, PropertyBool, CEventEnable, m_enable, nullptr); }
+
+bool CEventEnable::Enables() const { return m_enable; }

@@ -7,6 +7,10 @@ class CEventEnable : public CEvent {
   VG_REFLECTED_CLASS(CEventEnable)
 
  public:
+  // Out of line on purpose: callers that inline a cast of a smaller event
+  // otherwise make the optimiser warn about a read it cannot prove unreachable.
+  bool Enables() const;
+
   bool m_enable = false;
 
  private:

@@ -52,7 +52,7 @@ bool CEntityUI::RunActions(CEvent* event) {
 bool CEntityUI::ApplyEnable(CEvent* event, bool& enabled) {
   const CEventEnable* enable = ObjectCast<CEventEnable>(event);
   if (!enable) return false;
-  enabled = enable->m_enable;
+  enabled = enable->Enables();
   return true;
 }
 

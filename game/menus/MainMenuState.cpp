@@ -19,6 +19,8 @@
 #include "engine/stage/EntityCamera.h"
 #include "engine/stage/EntityScene.h"
 #include "engine/text/EntityText.h"
+#include "engine/text/TextFont.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/EntityButton.h"
 #include "game/menus/MenuServices.h"
 #include "game/menus/ScoresState.h"
@@ -65,6 +67,8 @@ void MainMenuState::OnEnter() {
   if (CEntity* hud = services.templates.Instantiate(kHudTemplate)) {
     timeText = ObjectCast<CEntityText>(FindByPath(hud, "hud_top/time"));
     dateText = ObjectCast<CEntityText>(FindByPath(hud, "hud_top/date"));
+    nameText = ObjectCast<CEntityText>(FindByPath(hud, "hud_top/name/*/name"));
+    if (nameText) nameScale = nameText->GetScale();
     hudTop = FindByPath(hud, "hud_top");
     MoveHudToCamera(hud);
   }
@@ -96,7 +100,7 @@ void MainMenuState::MoveHudToCamera(CEntity* hud) {
       child->AttachTo(anchor);
     } else if (child == hudTop) {
       hudTop = nullptr;
-      timeText = dateText = nullptr;
+      timeText = dateText = nameText = nullptr;
     }
     child = next;
   }
@@ -117,7 +121,7 @@ void MainMenuState::OnLeave() {
   levelSelection->Unupload();
   services.templates.Unupload(kHudTemplate);
   camera = nullptr;
-  timeText = dateText = nullptr;
+  timeText = dateText = nameText = nullptr;
   hudTop = nullptr;
   infoButtons.Clear();
   SceneState::OnLeave();
@@ -249,12 +253,24 @@ void MainMenuState::UpdateHud() {
   char text[128];
   if (timeText && strftime(text, sizeof(text), "%X", &local) > 0) timeText->m_string.Set(text);
   if (dateText && strftime(text, sizeof(text), "%x", &local) > 0) dateText->m_string.Set(text);
-  if (!camera) return;
-  CEntity* nameText = FindByPath(camera, "*/hud_top/name/*/name");
-  if (auto* name = nameText ? ObjectCast<CEntityText>(nameText) : nullptr) {
-    const char* shown = services.playerName ? services.playerName() : nullptr;
-    name->m_string.Set(shown && shown[0] ? shown : "Anonymous");
-  }
+  if (!nameText) return;
+  const char* shown = services.playerName ? services.playerName() : nullptr;
+  nameText->m_string.Set(shown && shown[0] ? shown : "Anonymous");
+  FitHudName(nameText);
+}
+
+// A name wider than the HUD's slot (540 units at the template's scale of one)
+// is shrunk to fit, and the pad sign stays just left of the name's start.
+void MainMenuState::FitHudName(CEntityText* name) {
+  constexpr float kWidestName = 540.0f;
+  const TextFont font = DescribeFont(name->m_font.Get());
+  if (!font.Usable()) return;
+  const float width = TextLayout::LineWidth(font, name->DisplayedString()) * font.scale;
+  const float shrink = width > kWidestName ? kWidestName / width : 1.0f;
+  name->SetScale(nameScale * shrink);
+  CEntity* sign = name->m_parent ? FindByPath(name->m_parent, "*/xbox") : nullptr;
+  if (auto* placable = sign ? ObjectCast<CEntityPlacable>(sign) : nullptr)
+    placable->SetPosition(Vector2(shrink * (-width / 4.0f) - 16.0f, 0.0f));
 }
 
 // The pad, at most one handled input every 200 ms.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/GrowableArray.h"
+#include "core/Vector2.h"
 #include "game/menus/PadReleaseLatch.h"
 #include "game/menus/SwipeSceneState.h"
 
@@ -59,6 +60,7 @@ class MainMenuState : public SwipeSceneState {
   bool OnTop() const;
   void MoveHudToCamera(CEntity* hud);
   void UpdateHud();
+  void FitHudName(CEntityText* name);
   void OpenStatistics();
 
   MenuServices& services;
@@ -67,6 +69,8 @@ class MainMenuState : public SwipeSceneState {
   CEntityCamera* camera = nullptr;
   CEntityText* timeText = nullptr;
   CEntityText* dateText = nullptr;
+  CEntityText* nameText = nullptr;
+  Vector2 nameScale;  // the name's scale as the HUD template gives it
   CEntity* hudTop = nullptr;
   GrowableArray<CEntityButton*> infoButtons;
   PadReleaseLatch padLatch;

@@ -37,8 +37,10 @@ bool GhostList::LoadBestGhost(FileSystem& fileSystem, int level) {
   std::vector<uint8_t> blob;
   RunRecording best;
   if (!ReplayArchive::ReadBest(fileSystem, level, blob) || !DecodeReplay(blob, best)) {
-    Log(kLogGame, kLogWarning, "Unable to update BEST replay for level %d (%d bytes)\n", level,
-        static_cast<int>(blob.size()));
+    // No best run yet is the normal case of a level not finished before; a
+    // stored best that does not decode is worth a warning.
+    Log(kLogGame, blob.empty() ? kLogInfo : kLogWarning, "Unable to update BEST replay for level %d (%d bytes)\n",
+        level, static_cast<int>(blob.size()));
     return false;
   }
   SetBest(best);

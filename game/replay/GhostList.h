@@ -48,7 +48,8 @@ class GhostList {
   // Reads the level's best run from "replays.dat" and, when it decodes, makes
   // it the best ghost and logs "Update BEST replay for level %d (%d bytes)";
   // otherwise logs "Unable to update BEST replay for level %d (%d bytes)"
-  // (0 bytes when there is none) and leaves the list as it was. The caller
+  // (0 bytes when there is none, an info line; a warning for a best that does
+  // not decode) and leaves the list as it was. The caller
   // asks only when the "best" option is on.
   bool LoadBestGhost(FileSystem& fileSystem, int level);
 

@@ -131,12 +131,12 @@ TEST(LogSystemTest, RemoveSinkShiftsTheRest) {
   logs.AddSink(first);
   logs.AddSink(second);
   logs.RemoveSink(first);
-  delete first;
   EXPECT_EQ(logs.SinkCount(), 2u);
   EXPECT_EQ(logs.Sink(0), logs.DebuggerSink());
   EXPECT_EQ(logs.Sink(1), second);
   logs.RemoveSink(first);  // unknown now: nothing happens
   EXPECT_EQ(logs.SinkCount(), 2u);
+  delete first;
 }
 
 }  // namespace

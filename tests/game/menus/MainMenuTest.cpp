@@ -21,6 +21,8 @@
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/UiVariables.h"
 #include "engine/text/EntityText.h"
+#include "engine/text/TextFont.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/EntityUIListView.h"
 #include "game/GameClasses.h"
 #include "game/GameServices.h"
@@ -188,6 +190,34 @@ TEST_F(MainMenuTest, ANewPlayerGlidesFromTheTitlePageToWorldOne) {
   auto* time = ObjectCast<CEntityText>(FindByPath(menu->GetCamera(), "*/hud_top/time"));
   ASSERT_NE(time, nullptr);
   EXPECT_NE(std::string(time->m_string.Get()), "");
+}
+
+TEST_F(MainMenuTest, ALongNameShrinksToTheHudSlotAndThePadSignFollowsIt) {
+  StartOnMenu();
+  auto* name = ObjectCast<CEntityText>(FindByPath(menu->GetCamera(), "*/hud_top/name/*/name"));
+  auto* sign = ObjectCast<CEntityPlacable>(FindByPath(menu->GetCamera(), "*/hud_top/name/*/xbox"));
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(sign, nullptr);
+  const Vector2 standard = name->GetScale();
+  const TextFont font = DescribeFont(name->m_font.Get());
+  ASSERT_TRUE(font.Usable());
+  const auto widthAtScaleOne = [&] { return TextLayout::LineWidth(font, name->DisplayedString()) * font.scale; };
+
+  // A short name keeps the template's scale, the sign just left of it.
+  ASSERT_LT(widthAtScaleOne(), 540.0f);
+  EXPECT_EQ(name->GetScale().x, standard.x);
+  EXPECT_FLOAT_EQ(sign->GetPosition().x, -widthAtScaleOne() / 4.0f - 16.0f);
+
+  // The widest name the game accepts is far over the slot: it is shrunk to 540 units.
+  game->Server().SetName(std::string(26, 'W').c_str());
+  Frame();
+  const float wide = widthAtScaleOne();
+  ASSERT_GT(wide, 540.0f);
+  const float shrink = 540.0f / wide;
+  EXPECT_FLOAT_EQ(name->GetScale().x, standard.x * shrink);
+  EXPECT_FLOAT_EQ(name->GetScale().y, standard.y * shrink);
+  EXPECT_FLOAT_EQ(sign->GetPosition().x, shrink * (-wide / 4.0f) - 16.0f);
+  EXPECT_FLOAT_EQ(sign->GetPosition().y, 0.0f);
 }
 
 TEST_F(MainMenuTest, EveryDeviceTravelsBetweenTheStations) {

@@ -70,7 +70,7 @@ TEST_F(GhostListTest, LoadBestGhostAppendsOrReplacesEntryZeroAndLogsTheOutcome) 
   {
     LogCapture log;
     EXPECT_FALSE(ghosts.LoadBestGhost(fileSystem, 101));
-    EXPECT_TRUE(log.Contains("Unable to update BEST replay for level 101 (0 bytes)\n")) << log.All();
+    EXPECT_TRUE(log.ContainsAtLevel("Unable to update BEST replay for level 101 (0 bytes)\n", kLogInfo)) << log.All();
     EXPECT_TRUE(ghosts.Empty());
   }
   const RunRecording best = MakeRecording({16, 32, 48}, {{16, 16}, {32, 32}, {48, 48}});
@@ -100,7 +100,7 @@ TEST_F(GhostListTest, LoadBestGhostAppendsOrReplacesEntryZeroAndLogsTheOutcome) 
   ASSERT_TRUE(ReplayArchive::WriteBest(fileSystem, 101, {'V', 'G', '0', '1', 0}));
   LogCapture log;
   EXPECT_FALSE(ghosts.LoadBestGhost(fileSystem, 101));
-  EXPECT_TRUE(log.Contains("Unable to update BEST replay for level 101 (5 bytes)\n")) << log.All();
+  EXPECT_TRUE(log.ContainsAtLevel("Unable to update BEST replay for level 101 (5 bytes)\n", kLogWarning)) << log.All();
   EXPECT_TRUE(ghosts.At(0).SameSamples(faster));
 }
 
