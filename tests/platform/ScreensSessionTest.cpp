@@ -162,9 +162,9 @@ TEST_F(ScreensSessionTest, EachOpenWorldsInfoButtonOpensItsPanelAndCloseLeadsBac
     bool popup;       // the panel's lit rim along the bottom
     bool infoButton;  // the button right of play
   };
-  const Picture pictures[] = {{"info1.png", true, false},  {"world1.png", false, true}, {"info2.png", true, false},
-                              {"world2.png", false, true}, {"world3.png", false, false},
-                              {"world3_back.png", false, false}};
+  const Picture pictures[] = {{"info1.png", true, false},   {"world1.png", false, true},
+                              {"info2.png", true, false},   {"world2.png", false, true},
+                              {"world3.png", false, false}, {"world3_back.png", false, false}};
   ScreenPicture shots[std::size(pictures)];
   for (size_t i = 0; i < std::size(pictures); ++i) {
     const Picture& picture = pictures[i];
