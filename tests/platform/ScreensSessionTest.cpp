@@ -96,14 +96,21 @@ TEST_F(ScreensSessionTest, OptionsCreditsAndNameOpenFromTheMainMenu) {
   ASSERT_EQ(run.Run("--headless --frames 1", sanitizer).exitCode, 0);
   // Back on the pad opens the options; the credits button (0, -182 of the
   // 1136 x 640 view) the credits; Escape closes each; the name at the top of
-  // the menu opens the name entry.
+  // the menu opens the name entry. Then by the mouse alone: the options
+  // button in the top right corner (-60, -60 from it) and the panel's close
+  // button (0, -258); the name entry's cancel (160, -140), and its ok (-160, -140).
   const std::string script = Script("menus.input",
                                     "301 pad connect\n310 pad button back down\n314 pad button back up\n"
                                     "380 shot options.png\n400 pointer down 568 502\n403 pointer up 568 502\n"
                                     "470 shot credits.png\n480 key escape down\n481 key escape up\n"
                                     "540 key escape down\n541 key escape up\n600 pointer down 568 40\n"
                                     "603 pointer up 568 40\n680 shot name.png\n690 key escape down\n"
-                                    "691 key escape up\n760 shot menu.png\n");
+                                    "691 key escape up\n760 shot menu.png\n"
+                                    "770 pointer down 1076 60\n773 pointer up 1076 60\n850 shot options_mouse.png\n"
+                                    "860 pointer down 568 578\n863 pointer up 568 578\n930 shot menu_mouse.png\n"
+                                    "940 pointer down 568 40\n943 pointer up 568 40\n1010 pointer down 728 460\n"
+                                    "1013 pointer up 728 460\n1080 pointer down 568 40\n1083 pointer up 568 40\n"
+                                    "1150 pointer down 408 460\n1153 pointer up 408 460\n1220 shot menu_named.png\n");
   const auto result =
       run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'", sanitizer);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -118,8 +125,13 @@ TEST_F(ScreensSessionTest, OptionsCreditsAndNameOpenFromTheMainMenu) {
     shot.Measure(0.25f, 0.925f, 0.38f, 0.95f, mean, bright);
     return bright;
   };
-  for (const char* picture : {"options.png", "credits.png", "name.png"}) EXPECT_GT(rim(picture), 0.05) << picture;
-  EXPECT_LT(rim("menu.png"), 0.01);
+  for (const char* picture : {"options.png", "credits.png", "name.png", "options_mouse.png"})
+    EXPECT_GT(rim(picture), 0.05) << picture;
+  for (const char* picture : {"menu.png", "menu_mouse.png", "menu_named.png"}) EXPECT_LT(rim(picture), 0.01) << picture;
+  // Escape and cancel left the name alone; ok stored it, once.
+  size_t stored = log.find("Display name stored");
+  ASSERT_NE(stored, std::string::npos);
+  EXPECT_EQ(log.find("Display name stored", stored + 1), std::string::npos);
 }
 
 TEST_F(ScreensSessionTest, EachOpenWorldsInfoButtonOpensItsPanelAndCloseLeadsBack) {
