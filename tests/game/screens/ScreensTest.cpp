@@ -218,6 +218,37 @@ TEST_F(ScreensTest, EachToggleStoresItsValueAndChangesWhatItControls) {
   EXPECT_EQ(ToggleShown("music"), 1);
 }
 
+TEST_F(ScreensTest, EachOptionsButtonClickedWhereItIsDrawnDoesWhatItSays) {
+  Start();
+  OpenFromMenu("options", "options");
+  struct Toggle {
+    const char* option;
+    float x, y;
+  };
+  const Toggle toggles[] = {
+      {"music", -200, 168}, {"sounds", 200, 168}, {"grid", 200, 80}, {"ghosts", -200, -8}, {"best", 200, -8}};
+  for (const Toggle& t : toggles) {
+    Click(t.x, t.y);
+    EXPECT_EQ(Stored(t.option), 0) << t.option;
+  }
+  Click(-200, 80);  // notices: shown only
+  EXPECT_EQ(Stored("notifications"), -1);
+  Click(-200, -96);
+  EXPECT_TRUE(platform.IsFullscreen());
+  Click(-270, -182);
+  EXPECT_EQ(platform.OpenedUrls().size(), 1u) << "feedback";
+  Click(270, -182);
+  EXPECT_EQ(Text("options", "*/clear/*/label"), "#options_clear_confirm#");
+  Click(0, -182);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("credits"); }));
+  Frames(40);
+  Click(0, -258);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("options"); }));
+  Frames(40);
+  Click(0, -258);
+  EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
+}
+
 TEST_F(ScreensTest, FullScreenFollowsTheWindowEvenWhenTheSwitchFails) {
   Start();
   OpenFromMenu("options", "options");
