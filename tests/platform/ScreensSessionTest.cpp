@@ -2,7 +2,9 @@
 // options, credits, name entry and the worlds' information panels opened from
 // the main menu by a scripted player, a level of world 1 paused, failed,
 // completed and watched again, and the pause and failed screens' buttons
-// clicked; each screen's picture is taken.
+// clicked; each screen's picture is taken. A scripted click presses and
+// releases in the same frame: the X server is shared with other runs, and a
+// pointer motion it reports in between would move the press off its button.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -101,16 +103,16 @@ TEST_F(ScreensSessionTest, OptionsCreditsAndNameOpenFromTheMainMenu) {
   // button (0, -258); the name entry's cancel (160, -140), and its ok (-160, -140).
   const std::string script = Script("menus.input",
                                     "301 pad connect\n310 pad button back down\n314 pad button back up\n"
-                                    "380 shot options.png\n400 pointer down 568 502\n403 pointer up 568 502\n"
+                                    "380 shot options.png\n400 pointer down 568 502\n400 pointer up 568 502\n"
                                     "470 shot credits.png\n480 key escape down\n481 key escape up\n"
                                     "540 key escape down\n541 key escape up\n600 pointer down 568 40\n"
-                                    "603 pointer up 568 40\n680 shot name.png\n690 key escape down\n"
+                                    "600 pointer up 568 40\n680 shot name.png\n690 key escape down\n"
                                     "691 key escape up\n760 shot menu.png\n"
-                                    "770 pointer down 1076 60\n773 pointer up 1076 60\n850 shot options_mouse.png\n"
-                                    "860 pointer down 568 578\n863 pointer up 568 578\n930 shot menu_mouse.png\n"
-                                    "940 pointer down 568 40\n943 pointer up 568 40\n1010 pointer down 728 460\n"
-                                    "1013 pointer up 728 460\n1080 pointer down 568 40\n1083 pointer up 568 40\n"
-                                    "1150 pointer down 408 460\n1153 pointer up 408 460\n1220 shot menu_named.png\n");
+                                    "770 pointer down 1076 60\n770 pointer up 1076 60\n850 shot options_mouse.png\n"
+                                    "860 pointer down 568 578\n860 pointer up 568 578\n930 shot menu_mouse.png\n"
+                                    "940 pointer down 568 40\n940 pointer up 568 40\n1010 pointer down 728 460\n"
+                                    "1010 pointer up 728 460\n1080 pointer down 568 40\n1080 pointer up 568 40\n"
+                                    "1150 pointer down 408 460\n1150 pointer up 408 460\n1220 shot menu_named.png\n");
   const auto result =
       run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'", sanitizer);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -152,14 +154,14 @@ TEST_F(ScreensSessionTest, EachOpenWorldsInfoButtonOpensItsPanelAndCloseLeadsBac
   // closed world 3 the button stays hidden, also back from the name entry
   // (the name at the top of the menu).
   const std::string script = Script("info.input",
-                                    "300 pointer move 788 556\n310 pointer down 788 556\n313 pointer up 788 556\n"
-                                    "390 shot info1.png\n400 pointer down 568 578\n403 pointer up 568 578\n"
-                                    "470 shot world1.png\n480 pointer down 988 320\n483 pointer up 988 320\n"
-                                    "580 pointer down 788 556\n583 pointer up 788 556\n660 shot info2.png\n"
-                                    "670 pointer down 568 578\n673 pointer up 568 578\n740 shot world2.png\n"
-                                    "750 pointer down 988 320\n753 pointer up 988 320\n850 pointer down 788 556\n"
-                                    "853 pointer up 788 556\n930 shot world3.png\n940 pointer down 568 40\n"
-                                    "943 pointer up 568 40\n1010 key escape down\n1011 key escape up\n"
+                                    "300 pointer move 788 556\n310 pointer down 788 556\n310 pointer up 788 556\n"
+                                    "390 shot info1.png\n400 pointer down 568 578\n400 pointer up 568 578\n"
+                                    "470 shot world1.png\n480 pointer down 988 320\n480 pointer up 988 320\n"
+                                    "580 pointer down 788 556\n580 pointer up 788 556\n660 shot info2.png\n"
+                                    "670 pointer down 568 578\n670 pointer up 568 578\n740 shot world2.png\n"
+                                    "750 pointer down 988 320\n750 pointer up 988 320\n850 pointer down 788 556\n"
+                                    "850 pointer up 788 556\n930 shot world3.png\n940 pointer down 568 40\n"
+                                    "940 pointer up 568 40\n1010 key escape down\n1011 key escape up\n"
                                     "1080 shot world3_back.png\n");
   const auto result =
       run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'", sanitizer);
@@ -209,39 +211,39 @@ TEST_F(ScreensSessionTest, ThePauseAndFailedScreensButtonsDoWhatTheySay) {
   // restart, fail, restart, fail, menu; back in from the list: pause, menu.
   const std::string script = Script("end.input", R"(0 pad connect
 210 pointer down 568 556
-214 pointer up 568 556
+210 pointer up 568 556
 262 pointer down 318 180
-264 pointer up 318 180
+262 pointer up 318 180
 268 pointer down 318 565
-272 pointer up 318 565
+268 pointer up 318 565
 560 key escape down
 561 key escape up
 620 shot pause1.png
 630 pointer down 318 458
-633 pointer up 318 458
+630 pointer up 318 458
 700 key escape down
 701 key escape up
 760 shot pause2.png
 770 pointer down 568 458
-773 pointer up 568 458
+770 pointer up 568 458
 900 pad stick 1 -1 -1
 1300 shot failed1.png
 1300 pad stick 1 0 0
 1310 pointer down 443 458
-1313 pointer up 443 458
+1310 pointer up 443 458
 1440 pad stick 1 -1 -1
 1840 shot failed2.png
 1840 pad stick 1 0 0
 1850 pointer down 693 458
-1853 pointer up 693 458
+1850 pointer up 693 458
 2000 shot list1.png
 2010 pointer down 318 565
-2013 pointer up 318 565
+2010 pointer up 318 565
 2300 key escape down
 2301 key escape up
 2360 shot pause3.png
 2370 pointer down 818 458
-2373 pointer up 818 458
+2370 pointer up 818 458
 2520 shot list2.png
 )");
   const auto result =
