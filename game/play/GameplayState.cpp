@@ -516,7 +516,11 @@ void GameplayState::PushScreen(const char* name) {
     Log(kLogGame, kLogWarning, "GameplayState: no screen \"%s\"\n", name);
     return;
   }
-  game.StatePush(screen, false, true);
+  // No fades: the screen opens with its own animation over the level, and the
+  // push ends at once, so its buttons answer from its first frame (a fade-in
+  // without a fade-out has nothing to play and would hold the input until it
+  // timed out).
+  game.StatePush(screen, false, false);
 }
 
 // ---- input

@@ -111,6 +111,8 @@ class GameplayState : public GameState {
   const RunRecording& Recording() const { return recording; }
   const GhostList& Ghosts() const { return ghosts; }
   const SucceededResult& LastSuccess() const { return lastSuccess; }
+  // The craft's entity while a level is shown, else null.
+  CEntity* Craft() const { return flight.Craft(); }
 
  private:
   std::string LevelTemplateName() const;

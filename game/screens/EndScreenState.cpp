@@ -4,6 +4,8 @@
 
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/scene/EntityPlacable.h"
+#include "engine/scene/EntityQueries.h"
 #include "game/menus/MenuEntities.h"
 #include "game/menus/MenuServices.h"
 #include "game/play/GameplayState.h"
@@ -19,6 +21,22 @@ void EndScreenState::OnEnter() {
   PopupState::OnEnter();
   chosen = false;
   if (ScreenName() == "failed") ShowTitle("LEVEL %d.%d FAILED");
+}
+
+void EndScreenState::Update() {
+  PopupState::Update();
+  FollowCraft();
+}
+
+void EndScreenState::FollowCraft() {
+  auto* earth = Content() ? ObjectCast<CEntityPlacable>(FindByPath(Content(), "*/earth")) : nullptr;
+  CEntity* craft = level.Craft();
+  CEntity* levelCamera = level.GetCamera();
+  CEntity* ownCamera = GetCamera();
+  if (!earth || !craft || !levelCamera || !ownCamera) return;
+  // From the level's world into its view, and from there into this screen's world.
+  const Vector2 inView = levelCamera->GetWorldMatrixInverse().TransformPoint(craft->GetWorldPosition());
+  earth->SetPosition(ownCamera->GetWorldMatrix().TransformPoint(inView));
 }
 
 void EndScreenState::ShowTitle(const char* format) const {

@@ -17,6 +17,7 @@ class EndScreenState : public PopupState {
                  bool allowNext);
 
   void OnEnter() override;
+  void Update() override;
   void OnButton(CEntity* source, const char* command) override;
   void HandlePad() override;
   void OnKeyDown(int keyCode) override;
@@ -31,6 +32,8 @@ class EndScreenState : public PopupState {
   void Choose(const char* result);
   // "LEVEL 1.2 FAILED" and the like for the level below.
   void ShowTitle(const char* format) const;
+  // Keeps "*/earth" over the craft as the level below draws it.
+  void FollowCraft();
   bool Chosen() const { return chosen; }
 
   ScreenContext& context;

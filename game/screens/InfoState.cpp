@@ -32,6 +32,7 @@ void InfoState::OnEnter() {
   PopupState::OnEnter();
   const char* named = UiVariables().GetString("menu/info/panel");
   if (named && *named) panel = named;
+  Log(kLogGame, kLogInfo, "Info: panel '%s'\n", panel.c_str());
   const std::string nameKey = Key("name");
   const char* localized = LocalizeText(nameKey.c_str());
   std::string title = localized ? localized : nameKey;

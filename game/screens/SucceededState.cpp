@@ -64,8 +64,11 @@ void SucceededState::Update() {
   if (timestamp != displayedFriendsTimestamp) FillStatistics();
 }
 
+// The cached board; asking for it also fetches a fresh one when it is missing
+// or old (as often as the online layer's pacing allows), and Update shows it
+// once it arrives.
 const CKeyValues* SucceededState::FriendsBoard() const {
-  return context.server.CacheStore().Tree()->FindPath(FormatPath("friends/%d", levelNumber));
+  return context.server.GetFriendsLeaderboard(levelNumber, false);
 }
 
 void SucceededState::SetInfoText(const char* path, const std::string& text) const {

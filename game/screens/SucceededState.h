@@ -11,7 +11,8 @@ class CKeyValues;
 // The completed-level screen: the title, the run's time, the level's best
 // time, tries and successes, the rank among friends and five rows of the
 // friends board around the player's own run (highlighted), and the new-best
-// mark. The board is shown again whenever the cached one changes.
+// mark. While the screen is open it asks the online layer for a fresh friends
+// board and shows the board again whenever it changes.
 class SucceededState : public EndScreenState {
  public:
   struct BoardRow {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/FrameClock.h"
 #include "app/GameWindowListener.h"
@@ -30,6 +31,7 @@
 #include "game/play/GameplayState.h"
 #include "game/play/LevelStats.h"
 #include "game/replay/ReplayBlob.h"
+#include "game/screens/InfoState.h"
 #include "online/ReplayArchive.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/FramesUntil.h"
@@ -41,6 +43,9 @@ namespace {
 constexpr float kFrameMs = 1000.0f / 60.0f;
 constexpr int kWindowWidth = 1136;
 constexpr int kWindowHeight = 640;
+// A station's info button, right of the play button, in window pixels.
+constexpr float kInfoButtonX = 788.0f;
+constexpr float kInfoButtonY = 556.0f;
 
 class MainMenuTest : public ::testing::Test {
  protected:
@@ -124,6 +129,13 @@ class MainMenuTest : public ::testing::Test {
       Frame();
     }
     game->PointerUp(0, to, y, kWindowWidth, kWindowHeight);
+    Frame();
+  }
+  // A click at window pixel (x, y), a frame each for the press and the release.
+  void Click(float x, float y) {
+    game->PointerDown(0, x, y, kWindowWidth, kWindowHeight);
+    Frame();
+    game->PointerUp(0, x, y, kWindowWidth, kWindowHeight);
     Frame();
   }
   static void SendCommand(GameState* state, const char* command, CEntity* source = nullptr) {
@@ -257,9 +269,36 @@ TEST_F(MainMenuTest, AClosedWorldRefusesPlayAndShowsItsLock) {
     Frames(10);
     EXPECT_TRUE(OnTop(menu));
   }
+  // Nor does its info button, hidden and off.
+  Click(kInfoButtonX, kInfoButtonY);
+  Frames(30);
+  EXPECT_TRUE(OnTop(menu));
   // The closed world's B leads back to world 1.
   Pad(kPadBBit);
   EXPECT_TRUE(ArrivesAt(1));
+}
+
+TEST_F(MainMenuTest, TheInfoButtonOfEachWorldOpensThatWorldsPanel) {
+  std::vector<int> levels;  // every world open
+  for (int world = 1; world <= 7; ++world)
+    for (int level = 1; level <= (world == 1 ? 4 : 8); ++level) levels.push_back(world * 100 + level);
+  StartOnMenu();
+  LevelStats stats(game->Server().UserStore());
+  for (int level : levels) stats.Set(level, "best_time", 9000 + level);
+  auto* info = dynamic_cast<InfoState*>(game->FindState("info"));
+  ASSERT_NE(info, nullptr);
+  for (int station = 1; station <= 8; ++station) {
+    SCOPED_TRACE(station);
+    ASSERT_TRUE(ArrivesAt(station));
+    Frames(20);  // the button fades in
+    Click(kInfoButtonX, kInfoButtonY);
+    ASSERT_TRUE(FramesUntil([&] { return OnTop(info); }));
+    EXPECT_EQ(info->Panel(), "world" + std::to_string(station));
+    Frames(30);
+    SendCommand(info, "close");
+    ASSERT_TRUE(FramesUntil([&] { return OnTop(menu); }));
+    Key(kKeyRight);
+  }
 }
 
 TEST_F(MainMenuTest, TheFourthBestTimeOfWorldOneOpensWorldTwo) {

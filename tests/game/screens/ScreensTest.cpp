@@ -20,6 +20,7 @@
 #include "engine/filesystem/FileSystem.h"
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/scene/EntityPlacable.h"
 #include "engine/scene/EntityQueries.h"
 #include "engine/scene/UiVariables.h"
 #include "engine/sound/MusicPlayer.h"
@@ -37,6 +38,7 @@
 #include "game/screens/SucceededState.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/FramesUntil.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -148,6 +150,21 @@ class ScreensTest : public ::testing::Test {
     EXPECT_EQ(Stored("fullscreen"), on ? 1 : 0);
     EXPECT_EQ(ToggleShown("fullscreen"), on ? 1 : 0);
   }
+  // A click at a point of the view (the 1024 x 768 window shows 1024 x 768 units around the origin).
+  void Click(float x, float y) {
+    game->PointerDown(0, kWidth / 2.0f + x, kHeight / 2.0f - y, kWidth, kHeight);
+    Frame();
+    game->PointerUp(0, kWidth / 2.0f + x, kHeight / 2.0f - y, kWidth, kHeight);
+    Frame();
+  }
+  // Flies the test level's craft into its target; the completed screen is open.
+  void Succeed(GameplayState* level) {
+    ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
+    game->PointerDown(0, 1000, kHeight / 2.0f, kWidth, kHeight);
+    ASSERT_TRUE(FramesUntil([&] { return OnTop("succeeded"); }));
+    game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
+    Frames(40);
+  }
   void Type(const std::string& text) {
     for (unsigned char c : text) game->KeyUp(c);
   }
@@ -199,6 +216,37 @@ TEST_F(ScreensTest, EachToggleStoresItsValueAndChangesWhatItControls) {
   OpenFromMenu("options", "options");
   EXPECT_EQ(ToggleShown("ghosts"), 0);
   EXPECT_EQ(ToggleShown("music"), 1);
+}
+
+TEST_F(ScreensTest, EachOptionsButtonClickedWhereItIsDrawnDoesWhatItSays) {
+  Start();
+  OpenFromMenu("options", "options");
+  struct Toggle {
+    const char* option;
+    float x, y;
+  };
+  const Toggle toggles[] = {
+      {"music", -200, 168}, {"sounds", 200, 168}, {"grid", 200, 80}, {"ghosts", -200, -8}, {"best", 200, -8}};
+  for (const Toggle& t : toggles) {
+    Click(t.x, t.y);
+    EXPECT_EQ(Stored(t.option), 0) << t.option;
+  }
+  Click(-200, 80);  // notices: shown only
+  EXPECT_EQ(Stored("notifications"), -1);
+  Click(-200, -96);
+  EXPECT_TRUE(platform.IsFullscreen());
+  Click(-270, -182);
+  EXPECT_EQ(platform.OpenedUrls().size(), 1u) << "feedback";
+  Click(270, -182);
+  EXPECT_EQ(Text("options", "*/clear/*/label"), "#options_clear_confirm#");
+  Click(0, -182);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("credits"); }));
+  Frames(40);
+  Click(0, -258);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("options"); }));
+  Frames(40);
+  Click(0, -258);
+  EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
 }
 
 TEST_F(ScreensTest, FullScreenFollowsTheWindowEvenWhenTheSwitchFails) {
@@ -356,7 +404,7 @@ TEST_F(ScreensTest, InfoShowsThePanelOfThePressedButton) {
   EXPECT_EQ(ObjectCast<CEntitySprite>(Entity("info", "*/picture"))->GetSprite(), nullptr);
 }
 
-TEST_F(ScreensTest, PauseRestartKeepsTheAttemptAsAGhostAndResumeGoesOn) {
+TEST_F(ScreensTest, PauseResumesRestartsKeepingTheAttemptAsAGhostOrLeavesForTheMenu) {
   Start(kLevel);
   GameplayState* level = game->Gameplay();
   ASSERT_TRUE(FramesUntil([&] { return level->RunInProgress(); }));
@@ -374,6 +422,11 @@ TEST_F(ScreensTest, PauseRestartKeepsTheAttemptAsAGhostAndResumeGoesOn) {
   Send(game->FindState("pause"), "restart");
   ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
   EXPECT_EQ(level->Ghosts().Count(), 1u);
+  Frames(10);
+  game->KeyDown(kKeyEscape);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("pause"); }));
+  Send(game->FindState("pause"), "menu");
+  EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
   game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
 }
 
@@ -400,11 +453,15 @@ TEST_F(ScreensTest, FailedScreenOffersRestartAndMenuButNoNext) {
 
 TEST_F(ScreensTest, SucceededScreenShowsTheRunAndTheFriendsAroundIt) {
   Start(kLevel);
+  game->Server().SetFriendIds({"76561198000000001"});
   GameplayState* level = game->Gameplay();
   ASSERT_TRUE(FramesUntil([&] { return level->RunInProgress(); }));
+  LogCapture log;
   game->PointerDown(0, 1000, kHeight / 2.0f, kWidth, kHeight);
   ASSERT_TRUE(FramesUntil([&] { return OnTop("succeeded"); }));
   game->PointerUp(0, 1000, kHeight / 2.0f, kWidth, kHeight);
+  // Nothing cached: the screen asks for the friends board.
+  EXPECT_TRUE(FramesUntil([&] { return log.CountContaining("/friends/1/816.json") > 0; }, 120)) << log.All();
   const int32_t time = level->LastSuccess().timeMs;
   EXPECT_EQ(Text("succeeded", "*/title"), "LEVEL 8.16 COMPLETED");
   EXPECT_EQ(Text("succeeded", "*/earth/info/time/time"), "Time: " + FormatRunTime(time));
@@ -416,6 +473,21 @@ TEST_F(ScreensTest, SucceededScreenShowsTheRunAndTheFriendsAroundIt) {
   ASSERT_NE(mark, nullptr);
   Frames(40);
   EXPECT_GT(mark->GetNormalizedTime(), 0.0f) << "a first success is a new best";
+  // The earth stands where the level draws the craft: its offset from the
+  // level's camera, in the camera's units (the screen's camera is at the origin, scale 1).
+  auto* camera = ObjectCast<CEntityPlacable>(level->GetCamera());
+  auto* earth = ObjectCast<CEntityPlacable>(Entity("succeeded", "*/earth"));
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(earth, nullptr);
+  auto* craft = ObjectCast<CEntityPlacable>(level->Craft());
+  ASSERT_NE(craft, nullptr);
+  // Away from the screen's centre (until the level's next step puts it back).
+  craft->SetPosition(craft->GetPosition() + Vector2{120.0f, -60.0f});
+  game->FindState("succeeded")->Update();
+  const Vector2 offset = craft->GetWorldPosition() - camera->GetPosition();
+  EXPECT_GT(offset.x, 60.0f);
+  EXPECT_NEAR(earth->GetPosition().x, offset.x / camera->GetScale().x, 0.01f);
+  EXPECT_NEAR(earth->GetPosition().y, offset.y / camera->GetScale().y, 0.01f);
   // A friends board arrives: the rows around the run, the own one lit.
   CKeyValues* board = game->Server().CacheStore().Tree()->GetOrCreatePath("friends/816");
   CKeyValues* parsed = CKeyValues::ParseJson(
@@ -438,6 +510,43 @@ TEST_F(ScreensTest, SucceededScreenShowsTheRunAndTheFriendsAroundIt) {
   EXPECT_FALSE(lit("*/earth/info/1/color"));
   EXPECT_TRUE(lit("*/earth/info/2/color"));
   Send(game->FindState("succeeded"), "menu");
+  EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
+}
+
+// The buttons are clicked where the screens draw them.
+TEST_F(ScreensTest, TheCompletedScreensRestartFliesTheLevelAgainAndNextGoesOn) {
+  Start(kLevel);
+  GameplayState* level = game->Gameplay();
+  Succeed(level);
+  Click(-250, -250);  // restart
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
+  EXPECT_EQ(level->LevelNumber(), kLevel);
+  EXPECT_FALSE(level->ReplayMode());
+  EXPECT_LT(level->RunTime(), 1.0f);
+  Succeed(level);
+  Click(250, -250);  // next: the test level has no follower, the number tells
+  EXPECT_TRUE(FramesUntil([&] { return OnTop("game") && level->LevelNumber() == kLevel + 1; }));
+}
+
+TEST_F(ScreensTest, TheReplayScreenWatchesTheRunAgainOrLeavesForTheMenu) {
+  Start(kLevel);
+  GameplayState* level = game->Gameplay();
+  Succeed(level);
+  Click(0, -250);  // menu
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
+  // The stored best, watched as the level selection's replay buttons start it.
+  std::vector<uint8_t> blob;
+  ASSERT_TRUE(fileSystem.ReadFromArchive(FolderDocuments, "replays.dat", "0816", blob, 1 << 20));
+  ASSERT_TRUE(level->StartReplay(kLevel, blob, "REPLAY"));
+  game->StatePush(level, true, true);
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("replay"); }));
+  Frames(40);
+  Click(-125, -138);  // watch again
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("game") && level->RunInProgress(); }));
+  EXPECT_TRUE(level->ReplayMode()) << "watch again is a replay, not a run of the player";
+  ASSERT_TRUE(FramesUntil([&] { return OnTop("replay"); }));
+  Frames(40);
+  Click(125, -138);  // menu
   EXPECT_TRUE(FramesUntil([&] { return OnTop("menu"); }));
 }
 
