@@ -55,9 +55,9 @@ const struct {
 700 shot back_menu.png
 )"},
     // The mouse taps world 1's play button, the first level and the list's
-    // play button, and the list's back button at the end; the level has no
-    // way out by the pointer until its pause screen has its content, so the
-    // key leaves it.
+    // play button, and the list's back button at the end; the key leaves the
+    // level here (the pointer's way out, pause and then menu, is clicked in
+    // the screens session).
     {"mouse", R"(60 shot title.png
 200 shot world1.png
 210 pointer down 568 556
