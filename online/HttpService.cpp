@@ -1,6 +1,5 @@
 #include "online/HttpService.h"
 
-#include <curl/curl.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -8,16 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 
 #include "core/LogSystem.h"
+#include "online/CurlLibrary.h"
 
 namespace {
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool StartsWith(const std::string& text, const char* prefix) {
   return strncasecmp(text.c_str(), prefix, strlen(prefix)) == 0;
@@ -35,37 +29,55 @@ std::string HttpResponse::Header(const char* name) const {
   return std::string();
 }
 
-HttpService::HttpService() {
-  InitCurlOnce();
-  easy = curl_easy_init();
-  multi = curl_multi_init();
-  if (!easy || !multi) {
-    Log(kLogNet, kLogError, "HttpService: the transfer handles could not be created; staying offline\n");
-    return;
-  }
-  SetFixedOptions();
-}
+HttpService::HttpService(CurlLibrary* library) : library(library ? *library : CurlLibrary::Instance()) {}
 
 HttpService::~HttpService() {
-  if (active.request && multi && easy) curl_multi_remove_handle(multi, easy);
-  if (headerList) curl_slist_free_all(headerList);
-  if (multi) curl_multi_cleanup(multi);
-  if (easy) curl_easy_cleanup(easy);
+  // A load this service started ends before the service does (and so before
+  // the program's exit tears the TLS library down under it).
+  if (library.Current() == CurlLibrary::State::kLoading) library.WaitUntilLoaded();
+  const CurlLibrary::Api* curl = library.Functions();
+  if (!curl) return;  // never opened: no handles either
+  if (active.request && multi && easy) curl->multi_remove_handle(multi, easy);
+  if (headerList) curl->slist_free_all(headerList);
+  if (multi) curl->multi_cleanup(multi);
+  if (easy) curl->easy_cleanup(easy);
+}
+
+HttpService::Transport HttpService::OpenHandles() {
+  if (easy && multi) return Transport::kOpen;
+  if (handlesFailed) return Transport::kUnavailable;
+  library.StartLoading();
+  const CurlLibrary::Api* curl = library.Functions();
+  if (!curl && library.Current() != CurlLibrary::State::kFailed) return Transport::kWaiting;
+  if (!curl || !library.StartOnce()) {
+    handlesFailed = true;
+    return Transport::kUnavailable;
+  }
+  easy = curl->easy_init();
+  multi = curl->multi_init();
+  if (!easy || !multi) {
+    Log(kLogNet, kLogError, "HttpService: the transfer handles could not be created; staying offline\n");
+    handlesFailed = true;
+    return Transport::kUnavailable;
+  }
+  SetFixedOptions();
+  return Transport::kOpen;
 }
 
 void HttpService::SetFixedOptions() {
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpService::WriteBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpService::WriteHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl can decode
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  const CurlLibrary::Api& curl = *library.Functions();
+  curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpService::WriteBody);
+  curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpService::WriteHeader);
+  curl.easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl can decode
+  curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl.easy_setopt(easy, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
+  curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
 }
 
 std::unique_ptr<HttpRequest> HttpService::CreateRequest(int method, const char* format, ...) {
@@ -95,24 +107,23 @@ void HttpService::Enqueue(std::unique_ptr<HttpRequest> request, intptr_t extra, 
   entry.callback = callback;
   entry.extra = extra;
   queue.push_back(std::move(entry));
+  library.StartLoading();
 }
 
 void HttpService::Update() {
-  if (!easy || !multi) {
-    // Without handles every request fails at once, as when offline.
-    while (!queue.empty()) {
-      Entry entry = std::move(queue.front());
-      queue.pop_front();
-      if (entry.callback) entry.callback(entry.user, nullptr, entry.extra);
-    }
-    return;
+  if (Idle()) return;
+  switch (OpenHandles()) {
+    case Transport::kWaiting: return;  // the requests wait for the library
+    case Transport::kUnavailable: FailQueued(); return;
+    case Transport::kOpen: break;
   }
   if (!active.request && !queue.empty()) StartNext();
   if (!active.request) return;
+  const CurlLibrary::Api& curl = *library.Functions();
   int running = 0;
-  curl_multi_perform(multi, &running);
+  curl.multi_perform(multi, &running);
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+  while (CURLMsg* message = curl.multi_info_read(multi, &left)) {
     if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
       Finish(message->data.result);
       return;
@@ -120,10 +131,20 @@ void HttpService::Update() {
   }
 }
 
+// Without handles every request fails at once, as when offline.
+void HttpService::FailQueued() {
+  while (!queue.empty()) {
+    Entry entry = std::move(queue.front());
+    queue.pop_front();
+    if (entry.callback) entry.callback(entry.user, nullptr, entry.extra);
+  }
+}
+
 // 1. Take the first queued entry and set up the transfer: URL, method, body,
 // the request headers (a POST's "Content-Type: application/json" after its
 // own), the redirect rules; then hand the easy handle to the multi handle.
 void HttpService::StartNext() {
+  const CurlLibrary::Api& curl = *library.Functions();
   active = std::move(queue.front());
   queue.pop_front();
   active.startTime = static_cast<int64_t>(time(nullptr));
@@ -131,42 +152,43 @@ void HttpService::StartNext() {
   response.Clear();
   headerBytes = 0;
   overCap = false;
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl.easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+  curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   const bool post = request.method == HttpRequest::kPost;
   if (post) {
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl.easy_setopt(easy, CURLOPT_POST, 1L);
+    curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     // Never a null pointer: with none, libcurl would read the body from standard input.
     static const char kNoBody[] = "";
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+    curl.easy_setopt(easy, CURLOPT_POSTFIELDS,
                      request.body.empty() ? kNoBody : reinterpret_cast<const char*>(request.body.data()));
     request.headers.emplace_back("Content-Type", "application/json");
   }
   // A posted body is never sent on to another address; an https address is
   // never followed to plain http.
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, post ? 0L : 1L);
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, StartsWith(request.url, "https:") ? "https" : "http,https");
+  curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, post ? 0L : 1L);
+  curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, StartsWith(request.url, "https:") ? "https" : "http,https");
   for (const auto& [name, value] : request.headers) {
     const std::string line = name + ": " + value;
-    headerList = curl_slist_append(headerList, line.c_str());
+    headerList = curl.slist_append(headerList, line.c_str());
   }
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
-  curl_multi_add_handle(multi, easy);
+  curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+  curl.multi_add_handle(multi, easy);
   Log(kLogNet, kLogInfo, "Req: %s '%s'...\n", MethodName(request.method), UrlForLog(request.url).c_str());
 }
 
 // 3-4. Hand the response (none on a transport failure) to the callback, then
 // return to idle.
 void HttpService::Finish(int curlResult) {
+  const CurlLibrary::Api& curl = *library.Functions();
   Entry finished = std::move(active);
   active = Entry();
   const std::string logUrl = UrlForLog(finished.request->url);
   const HttpResponse* result = nullptr;
   if (curlResult == CURLE_OK && !overCap) {
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
     Log(kLogNet, kLogInfo, "Res: %3d '%s'\n", response.status, logUrl.c_str());
     result = &response;
@@ -176,13 +198,13 @@ void HttpService::Finish(int curlResult) {
     // No server to reach is the ordinary offline state, not a warning.
     const bool offline = curlResult == CURLE_COULDNT_CONNECT || curlResult == CURLE_COULDNT_RESOLVE_HOST;
     Log(kLogNet, offline ? kLogInfo : kLogWarning, "HttpService: '%s' failed: %s\n", logUrl.c_str(),
-        curl_easy_strerror(static_cast<CURLcode>(curlResult)));
+        curl.easy_strerror(static_cast<CURLcode>(curlResult)));
   }
-  curl_multi_remove_handle(multi, easy);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-  curl_slist_free_all(headerList);
+  curl.multi_remove_handle(multi, easy);
+  curl.easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+  curl.slist_free_all(headerList);
   headerList = nullptr;
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+  curl.easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
   if (finished.callback) finished.callback(finished.user, result, finished.extra);
   response.Clear();
 }

@@ -11,6 +11,7 @@
 typedef void CURL;
 typedef void CURLM;
 struct curl_slist;
+class CurlLibrary;
 
 using HttpHeaderList = std::vector<std::pair<std::string, std::string>>;
 
@@ -43,9 +44,10 @@ struct HttpResponse {
 };
 
 // Runs HTTP(S) exchanges one at a time without blocking the frame: requests
-// wait in a queue, Update advances the active transfer a little each frame,
-// and the completion callback receives the response (none on a transport
-// failure). Each online component owns one. TLS peers are always verified;
+// wait in a queue (also while libcurl is still being opened), Update advances
+// the active transfer a little each frame, and the completion callback
+// receives the response (none on a transport failure, or for every request
+// when libcurl cannot be opened). Each online component owns one. TLS peers are always verified;
 // redirects (GET only, at most kMaxRedirects) never lead from https to http.
 class HttpService {
  public:
@@ -56,7 +58,9 @@ class HttpService {
   static constexpr long kMaxRedirects = 5;
   static constexpr size_t kMaxHeaderBytes = 64u << 10;
 
-  HttpService();
+  // library: where the transfer functions come from (the process's libcurl
+  // unless a test gives another).
+  explicit HttpService(CurlLibrary* library = nullptr);
   // Queued and active requests are dropped without their callbacks.
   ~HttpService();
   HttpService(const HttpService&) = delete;
@@ -89,12 +93,18 @@ class HttpService {
     int64_t startTime = 0;  // seconds since the epoch
   };
 
+  enum class Transport { kWaiting, kOpen, kUnavailable };
+  // The transfer handles, made once the library is open.
+  Transport OpenHandles();
+  void FailQueued();
   void SetFixedOptions();
   void StartNext();
   void Finish(int curlResult);
   static size_t WriteBody(char* data, size_t size, size_t count, void* self);
   static size_t WriteHeader(char* data, size_t size, size_t count, void* self);
 
+  CurlLibrary& library;
+  bool handlesFailed = false;
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
   curl_slist* headerList = nullptr;

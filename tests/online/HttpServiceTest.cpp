@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "online/CurlLibrary.h"
 #include "tests/online/OnlineTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/server/ServerTestSupport.h"
 
 namespace {
@@ -55,6 +57,35 @@ TEST(HttpServiceTest, QueuedRequestsRunInOrderEachWithItsOwnCallback) {
   EXPECT_EQ(completions[1].status, 404);
   EXPECT_EQ(completions[2].extra, 9);
   EXPECT_FALSE(completions[2].answered);
+}
+
+TEST(HttpServiceTest, WithoutLibcurlRequestsWaitForTheLoadThenFailAsWhenOffline) {
+  LogCapture log;
+  CurlLibrary missing("libcurl-that-is-not-installed.so.4");
+  HttpService http(&missing);
+  std::vector<Completion> completions;
+  // Nothing is opened before the first request.
+  http.Update();
+  EXPECT_EQ(missing.Current(), CurlLibrary::State::kNotStarted);
+  http.Enqueue(HttpService::CreateRequest(HttpRequest::kGet, "http://127.0.0.1:%d/uid", ClosedLoopbackPort()), 4,
+               &completions, &Record);
+  http.Enqueue(HttpService::CreateRequest(HttpRequest::kGet, "http://127.0.0.1:%d/uid", ClosedLoopbackPort()), 5,
+               &completions, &Record);
+  missing.WaitUntilLoaded();
+  EXPECT_EQ(missing.Current(), CurlLibrary::State::kFailed);
+  EXPECT_EQ(missing.Functions(), nullptr);
+  EXPECT_NE(log.All().find("libcurl-that-is-not-installed.so.4: cannot open"), std::string::npos) << log.All();
+  http.Update();
+  ASSERT_EQ(completions.size(), 2u);
+  EXPECT_EQ(completions[0].extra, 4);
+  EXPECT_FALSE(completions[0].answered);
+  EXPECT_EQ(completions[1].extra, 5);
+  EXPECT_TRUE(http.Idle());
+  // Later requests fail at once too.
+  http.Enqueue(HttpService::CreateRequest(HttpRequest::kGet, "http://127.0.0.1:%d/uid", ClosedLoopbackPort()), 6,
+               &completions, &Record);
+  http.Update();
+  EXPECT_EQ(completions.size(), 3u);
 }
 
 TEST(HttpServiceTest, AUrlLongerThanItsBufferIsNotSent) {
