@@ -41,6 +41,14 @@ class ScreensSessionTest : public ::testing::Test {
                               "'menu_succeeded' not uploaded", "'menu_replay' not uploaded", "Can't find template"})
       EXPECT_EQ(log.find(fault), std::string::npos) << fault;
   }
+  // Plays a scripted session from the start in a 1136 x 640 window; the log it
+  // wrote, empty when the run failed.
+  std::string RunSession(const std::string& script, const std::string& sanitizer) {
+    const auto result =
+        run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'", sanitizer);
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    return result.exitCode == 0 ? ReadWhole(folder / "log.txt") : std::string();
+  }
   std::string Script(const char* name, const std::string& text) {
     const fs::path path = folder / name;
     std::ofstream(path) << text;
@@ -113,10 +121,8 @@ TEST_F(ScreensSessionTest, OptionsCreditsAndNameOpenFromTheMainMenu) {
                                     "940 pointer down 568 40\n940 pointer up 568 40\n1010 pointer down 728 460\n"
                                     "1010 pointer up 728 460\n1080 pointer down 568 40\n1080 pointer up 568 40\n"
                                     "1150 pointer down 408 460\n1150 pointer up 408 460\n1220 shot menu_named.png\n");
-  const auto result =
-      run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'", sanitizer);
-  ASSERT_EQ(result.exitCode, 0) << result.errors;
-  const std::string log = ReadWhole(folder / "log.txt");
+  const std::string log = RunSession(script, sanitizer);
+  ASSERT_FALSE(log.empty());
   for (const char* fault : {"'menu_options' not uploaded", "'menu_credits' not uploaded", "'menu_name' not uploaded"})
     EXPECT_EQ(log.find(fault), std::string::npos) << fault;
   // The frame's lit rim runs along the bottom of each popup; back on the menu it is gone.
@@ -163,10 +169,8 @@ TEST_F(ScreensSessionTest, EachOpenWorldsInfoButtonOpensItsPanelAndCloseLeadsBac
                                     "850 pointer up 788 556\n930 shot world3.png\n940 pointer down 568 40\n"
                                     "940 pointer up 568 40\n1010 key escape down\n1011 key escape up\n"
                                     "1080 shot world3_back.png\n");
-  const auto result =
-      run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'", sanitizer);
-  ASSERT_EQ(result.exitCode, 0) << result.errors;
-  const std::string log = ReadWhole(folder / "log.txt");
+  const std::string log = RunSession(script, sanitizer);
+  ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.find("'menu_info' not uploaded"), std::string::npos);
   EXPECT_NE(log.find("Info: panel 'world1'"), std::string::npos);
   EXPECT_NE(log.find("Info: panel 'world2'"), std::string::npos);
@@ -246,10 +250,8 @@ TEST_F(ScreensSessionTest, ThePauseAndFailedScreensButtonsDoWhatTheySay) {
 2370 pointer up 818 458
 2520 shot list2.png
 )");
-  const auto result =
-      run.Run("--windowed --res 1136 640 --fixed-dt 0.0166667 --logs --input '" + script + "'", sanitizer);
-  ASSERT_EQ(result.exitCode, 0) << result.errors;
-  const std::string log = ReadWhole(folder / "log.txt");
+  const std::string log = RunSession(script, sanitizer);
+  ASSERT_FALSE(log.empty());
   auto count = [&](const std::string& line) {
     int n = 0;
     for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
