@@ -16,32 +16,24 @@ inline uint32_t LoadTexel(const uint8_t* at) {
   return texel;
 }
 
-// HalveLevel for four channels, a texel as one 32-bit word (the byte lanes keep
-// the channels apart, whatever the byte order).
-void HalveLevelOfWords(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight, uint8_t* target, int32_t width,
-                       int32_t height) {
-  const size_t sourceRow = size_t(sourceWidth) * 4;
-  const size_t stepX = sourceWidth > 1 ? 4 : 0;
-  const size_t stepY = sourceHeight > 1 ? sourceRow : 0;
-  const size_t pairX = sourceWidth > 1 ? 8 : 4;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* top = source + size_t(y) * (sourceHeight > 1 ? 2 : 1) * sourceRow;
-    const uint8_t* bottom = top + stepY;
-    uint8_t* out = target + size_t(y) * width * 4;
-    for (int32_t x = 0; x < width; ++x) {
-      const uint32_t upper = AverageBytes(LoadTexel(top), LoadTexel(top + stepX));
-      const uint32_t lower = AverageBytes(LoadTexel(bottom), LoadTexel(bottom + stepX));
-      const uint32_t texel = AverageBytes(upper, lower);
-      memcpy(out, &texel, sizeof texel);
-      top += pairX;
-      bottom += pairX;
-      out += 4;
-    }
+// The 2 x 2 box average of one texel of kChannels channels. Four channels are
+// averaged as one 32-bit word (the byte lanes keep the channels apart,
+// whatever the byte order); fewer channels byte by byte.
+template <int32_t kChannels>
+inline void AverageBox(const uint8_t* top, const uint8_t* bottom, size_t stepX, uint8_t* out) {
+  if constexpr (kChannels == 4) {
+    const uint32_t upper = AverageBytes(LoadTexel(top), LoadTexel(top + stepX));
+    const uint32_t lower = AverageBytes(LoadTexel(bottom), LoadTexel(bottom + stepX));
+    const uint32_t texel = AverageBytes(upper, lower);
+    memcpy(out, &texel, sizeof texel);
+  } else {
+    for (int32_t c = 0; c < kChannels; ++c)
+      out[c] = Average(Average(top[c], top[stepX + c]), Average(bottom[c], bottom[stepX + c]));
   }
 }
 
 // One level of width x height from the level above it (sourceWidth x sourceHeight),
-// for one or three channels (a fixed count, so the texel loop unrolls).
+// for a fixed channel count, so the texel loop unrolls.
 template <int32_t kChannels>
 void HalveLevel(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight, uint8_t* target, int32_t width,
                 int32_t height) {
@@ -55,8 +47,7 @@ void HalveLevel(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight
     const uint8_t* bottom = top + stepY;
     uint8_t* out = target + size_t(y) * width * kChannels;
     for (int32_t x = 0; x < width; ++x) {
-      for (int32_t c = 0; c < kChannels; ++c)
-        out[c] = Average(Average(top[c], top[stepX + c]), Average(bottom[c], bottom[stepX + c]));
+      AverageBox<kChannels>(top, bottom, stepX, out);
       top += pairX;
       bottom += pairX;
       out += kChannels;
@@ -69,7 +60,7 @@ void HalveLevel(int32_t channels, const uint8_t* source, int32_t sourceWidth, in
   switch (channels) {
     case 1: HalveLevel<1>(source, sourceWidth, sourceHeight, target, width, height); break;
     case 3: HalveLevel<3>(source, sourceWidth, sourceHeight, target, width, height); break;
-    default: HalveLevelOfWords(source, sourceWidth, sourceHeight, target, width, height); break;
+    default: HalveLevel<4>(source, sourceWidth, sourceHeight, target, width, height); break;
   }
 }
 
