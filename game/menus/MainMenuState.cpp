@@ -69,6 +69,7 @@ void MainMenuState::OnEnter() {
     dateText = ObjectCast<CEntityText>(FindByPath(hud, "hud_top/date"));
     nameText = ObjectCast<CEntityText>(FindByPath(hud, "hud_top/name/*/name"));
     if (nameText) nameScale = nameText->GetScale();
+    padSign = ObjectCast<CEntityPlacable>(FindByPath(hud, "hud_top/name/*/xbox"));
     hudTop = FindByPath(hud, "hud_top");
     MoveHudToCamera(hud);
   }
@@ -101,6 +102,7 @@ void MainMenuState::MoveHudToCamera(CEntity* hud) {
     } else if (child == hudTop) {
       hudTop = nullptr;
       timeText = dateText = nameText = nullptr;
+      padSign = nullptr;
     }
     child = next;
   }
@@ -122,6 +124,7 @@ void MainMenuState::OnLeave() {
   services.templates.Unupload(kHudTemplate);
   camera = nullptr;
   timeText = dateText = nameText = nullptr;
+  padSign = nullptr;
   hudTop = nullptr;
   infoButtons.Clear();
   SceneState::OnLeave();
@@ -268,9 +271,7 @@ void MainMenuState::FitHudName(CEntityText* name) {
   const float width = TextLayout::LineWidth(font, name->DisplayedString()) * font.scale;
   const float shrink = width > kWidestName ? kWidestName / width : 1.0f;
   name->SetScale(nameScale * shrink);
-  CEntity* sign = name->m_parent ? FindByPath(name->m_parent, "*/xbox") : nullptr;
-  if (auto* placable = sign ? ObjectCast<CEntityPlacable>(sign) : nullptr)
-    placable->SetPosition(Vector2(shrink * (-width / 4.0f) - 16.0f, 0.0f));
+  if (padSign) padSign->SetPosition(Vector2(shrink * (-width / 4.0f) - 16.0f, 0.0f));
 }
 
 // The pad, at most one handled input every 200 ms.

@@ -9,6 +9,7 @@
 
 class CEntityButton;
 class CEntityCamera;
+class CEntityPlacable;
 class CEntityText;
 class ScoresState;
 struct MenuServices;
@@ -70,6 +71,7 @@ class MainMenuState : public SwipeSceneState {
   CEntityText* timeText = nullptr;
   CEntityText* dateText = nullptr;
   CEntityText* nameText = nullptr;
+  CEntityPlacable* padSign = nullptr;  // the pad sign left of the name
   Vector2 nameScale;  // the name's scale as the HUD template gives it
   CEntity* hudTop = nullptr;
   GrowableArray<CEntityButton*> infoButtons;
