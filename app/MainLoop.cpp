@@ -40,6 +40,7 @@ uint32_t RunMainLoop(Platform& platform, const MainLoopSettings& settings) {
     }
     // 5. Present.
     platform.SwapBuffers();
+    if (frames == 1 && settings.afterFirstPresent) settings.afterFirstPresent();
     // 6. Quit after this frame?
     if (quitRequested || lastCountedFrame || (g_game && g_game->quit)) break;
     if (settings.pacer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <cstdint>
@@ -35,6 +36,9 @@ struct MainLoopSettings {
   FrameCapture* capture = nullptr;  // called for the last frame of a counted run and the game's picture requests
   FrameRateRequest frameRate;       // the frame limiter's part of the command line
   FramePacer* pacer = nullptr;      // null: never sleeps
+  // Called once, right after the first frame is presented: the start of
+  // background work that would compete with that frame.
+  std::function<void()> afterFirstPresent;
 };
 
 // Pumps messages, advances the frame clock, updates and draws the game and

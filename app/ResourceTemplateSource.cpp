@@ -27,6 +27,10 @@ void ResourceTemplateSource::Unupload(const char* name) {
   if (CResourceTemplate* resource = Find(name)) resource->Unupload();
 }
 
+void ResourceTemplateSource::PrepareUpload(const char* name) {
+  if (CResourceTemplate* resource = Find(name)) resource->PrepareUpload();
+}
+
 CEntity* ResourceTemplateSource::Instantiate(const char* name) {
   CResourceTemplate* resource = Find(name);
   if (!resource) {

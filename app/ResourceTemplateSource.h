@@ -13,6 +13,7 @@ class ResourceTemplateSource : public SceneTemplateSource {
   void Unload(const char* name) override;
   void Upload(const char* name) override;
   void Unupload(const char* name) override;
+  void PrepareUpload(const char* name) override;
   CEntity* Instantiate(const char* name) override;
   bool Exists(const char* name) override { return Find(name) != nullptr; }
 

@@ -12,6 +12,9 @@ class SceneTemplateSource {
   virtual void Unload(const char* name) = 0;
   virtual void Upload(const char* name) = 0;
   virtual void Unupload(const char* name) = 0;
+  // After Load, on the same thread: the device-free part of the first upload
+  // (mip-map levels), so that Upload on the main thread only hands data over.
+  virtual void PrepareUpload(const char* /*name*/) {}
   // A new instance of the template's tree, started and not attached; null when
   // the template is missing or fails to load.
   virtual CEntity* Instantiate(const char* name) = 0;

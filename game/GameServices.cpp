@@ -28,6 +28,12 @@ void GameServices::Start(bool graphicsContext) {
   StartDebugText();
 }
 
+void GameServices::StartBeforeWindow() {
+  StartResources();
+  soundSystem.OpenDevice();
+  renderSystem.PrepareStaticBuffers();
+}
+
 void GameServices::StartResources() {
   if (resourcesStarted) return;
   StartResourceRegistry();

@@ -34,6 +34,10 @@ class GameServices : public LoopServices {
   // window: run early, they let resources load while the window opens. Start
   // runs them in its place when they have not run.
   void StartResources();
+  // What needs no window, for a worker while the window opens: the above, the
+  // opening of the sound device (a connection to the sound server) and the
+  // render system's index patterns.
+  void StartBeforeWindow();
   // Starts every service in its order; without a graphics context the render
   // system runs its command path only (headless runs and tests).
   void Start(bool hasGraphicsContext);

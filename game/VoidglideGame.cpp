@@ -60,15 +60,17 @@ void VoidglideGame::Init(const char* commandLine) {
   options.fullscreen = config.GetConfigInt("fullscreen", 1) != 0;
   options.vsync = 1;
   ApplyCommandLine(commandLine);
-  // The resources need no window: they are scanned now, and the fade visuals
-  // the first frame shows decode on a worker while the window opens.
-  // Resources read their files through the game's file system.
+  // The resources and the sound device need no window: while the window
+  // opens, a worker scans the resources, opens the device and decodes the fade
+  // visuals the first frame shows. Resources read their files through the
+  // game's file system.
   ResourceRegistry::Instance().SetFileSystem(&fileSystem);
-  services.StartResources();
   fadeVisualsPreload = std::make_unique<TemplatePreload>(*services.Templates());
-  fadeVisualsPreload->Start({StateTransition::kFadeVisualNames[0], StateTransition::kFadeVisualNames[1]});
+  fadeVisualsPreload->Start({StateTransition::kFadeVisualNames[0], StateTransition::kFadeVisualNames[1]},
+                            [this] { services.StartBeforeWindow(); });
   // 3-4. Window, context, display mode, swap interval.
   CreateWindowAndContext();
+  fadeVisualsPreload->WaitPrepared();
   // 5. Services, in their order.
   services.Start(platform.HasGraphicsContext());
   SetFrameRenderer(services.FrameDrawer(), &services.Frame());

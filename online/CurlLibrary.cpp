@@ -32,6 +32,33 @@ CurlLibrary::~CurlLibrary() {
 
 void CurlLibrary::StartLoading() {
   std::lock_guard<std::mutex> lock(startMutex);
+  if (held) {
+    requestedWhileHeld = true;
+    return;
+  }
+  StartWorker();
+}
+
+void CurlLibrary::HoldLoading() {
+  std::lock_guard<std::mutex> lock(startMutex);
+  held = true;
+}
+
+void CurlLibrary::ReleaseLoading() {
+  std::lock_guard<std::mutex> lock(startMutex);
+  held = false;
+  if (requestedWhileHeld) StartWorker();
+  requestedWhileHeld = false;
+}
+
+void CurlLibrary::WaitUntilLoaded() {
+  std::lock_guard<std::mutex> lock(startMutex);
+  StartWorker();
+  if (worker.joinable()) worker.join();
+}
+
+// With the start lock held.
+void CurlLibrary::StartWorker() {
   if (Current() != State::kNotStarted) return;
   state.store(State::kLoading, std::memory_order_release);
   try {
@@ -39,12 +66,6 @@ void CurlLibrary::StartLoading() {
   } catch (const std::system_error&) {
     Load();  // no thread to be had: open it here
   }
-}
-
-void CurlLibrary::WaitUntilLoaded() {
-  StartLoading();
-  std::lock_guard<std::mutex> lock(startMutex);
-  if (worker.joinable()) worker.join();
 }
 
 void CurlLibrary::Load() {

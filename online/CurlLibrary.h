@@ -13,6 +13,10 @@
 // thread; transfers wait in their queues until it is done, and fail as when
 // offline when the library cannot be opened. The HTTP services wait for a load
 // still running before they go, so no load outlives the game's shutdown.
+// The game holds the load back until its first frame is on the screen: opening
+// the library maps and relocates some thirty files, and beside the first
+// frame's draws (whose shader compiler looks symbols up under the same loader
+// lock) it delayed that frame by more than the load itself takes.
 class CurlLibrary {
  public:
   // The libcurl functions the game calls.
@@ -44,9 +48,14 @@ class CurlLibrary {
   CurlLibrary(const CurlLibrary&) = delete;
   CurlLibrary& operator=(const CurlLibrary&) = delete;
 
-  // Starts opening the library on a worker thread (the first call only).
+  // Starts opening the library on a worker thread (the first call only); while
+  // the load is held, the request waits for ReleaseLoading.
   void StartLoading();
-  // Blocks until a started load has ended; starts it first when needed.
+  // Requests made from now on wait until ReleaseLoading.
+  void HoldLoading();
+  // Lifts the hold and starts a load requested meanwhile.
+  void ReleaseLoading();
+  // Blocks until a started load has ended; starts it first when needed, held or not.
   void WaitUntilLoaded();
   State Current() const { return state.load(std::memory_order_acquire); }
   // The functions once the library is open; none before that or when it
@@ -59,11 +68,14 @@ class CurlLibrary {
  private:
   void Load();
   bool Resolve(void* library);
+  void StartWorker();
 
   const char* fileName;
   std::mutex startMutex;
   std::thread worker;
   std::atomic<State> state{State::kNotStarted};
+  bool held = false;
+  bool requestedWhileHeld = false;
   Api api;
   bool started = false;
   bool startFailed = false;

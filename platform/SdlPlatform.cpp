@@ -53,11 +53,16 @@ void SdlPlatform::Init() {
     FatalError("Unable to register window class");
   }
   sdlStarted = true;
+}
+
+void SdlPlatform::StartGameControllers() {
+  if (!sdlStarted || controllersStarted) return;
+  controllersStarted = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     Log(kLogPlatform, kLogWarning, "No game controllers: %s\n", SDL_GetError());
-  } else {
-    LoadControllerMappings();
+    return;
   }
+  LoadControllerMappings();
 }
 
 void SdlPlatform::LoadControllerMappings() {
@@ -546,4 +551,5 @@ void SdlPlatform::Shutdown() {
   window = nullptr;
   if (sdlStarted) SDL_Quit();
   sdlStarted = false;
+  controllersStarted = false;
 }

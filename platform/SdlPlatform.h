@@ -22,8 +22,10 @@ class SdlPlatform : public Platform {
 
   // A gamecontrollerdb.txt file loaded, when it exists, as the controllers start.
   void SetControllerMappingFile(std::string path) { controllerMappingFile = std::move(path); }
-  // Starts SDL's video and controller parts; fails through FatalError.
+  // Starts SDL's video part; fails through FatalError.
   void Init();
+  // SDL's controller part and the mapping file (once; after Init).
+  void StartGameControllers() override;
 
   // A null listener drops every event.
   void SetListener(PlatformListener* newListener) override {
@@ -74,6 +76,7 @@ class SdlPlatform : public Platform {
   bool swapWaits = false;
   int refreshRate = 0;
   bool sdlStarted = false;
+  bool controllersStarted = false;
   int windowedWidth = 0;
   int windowedHeight = 0;
   int fullscreenWidth = 0;

@@ -19,6 +19,7 @@
 #include "game/GameServices.h"
 #include "game/VoidglideGame.h"
 #include "game/play/AutomatedRun.h"
+#include "online/CurlLibrary.h"
 #include "online/SecretProtector.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/PngWriter.h"
@@ -62,7 +63,8 @@ std::unique_ptr<Platform> CreatePlatform(const ProgramOptions& options, const Pr
   // Counted runs are unattended: a fatal error must not wait for a click.
   auto sdl = std::make_unique<SdlPlatform>(errorFile, paths.dataDir, options.frames == 0);
   sdl->SetControllerMappingFile(paths.configDir + "gamecontrollerdb.txt");
-  sdl->Init();
+  // SDL starts with the window, so that the game's start-up work before it
+  // can run beside SDL's.
   return sdl;
 }
 
@@ -124,6 +126,8 @@ int main(int argc, char** argv) {
   // 8. What the program runs on.
   LogPlatformDescription(ThisPlatform());
 
+  // Transfers queued before the first frame is on the screen wait for it.
+  CurlLibrary::Instance().HoldLoading();
   // 9. The platform and the game object.
   std::unique_ptr<Platform> platform = CreatePlatform(options, paths);
   GameWindowListener listener;
@@ -156,6 +160,11 @@ int main(int argc, char** argv) {
   settings.frameRate = {options.fps, automated};
   FramePacer pacer;
   settings.pacer = &pacer;
+  // What the first frame does not wait for starts once it is on the screen.
+  settings.afterFirstPresent = [&platform] {
+    platform->StartGameControllers();
+    CurlLibrary::Instance().ReleaseLoading();
+  };
   // A refused automated run ends before its first frame.
   if (!game->quit) RunMainLoop(*platform, settings);
 

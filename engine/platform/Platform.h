@@ -61,6 +61,10 @@ class Platform {
   virtual bool IsKeyHeld(int keyCode) const = 0;
   // Raw state of pad 0..3; false when no pad answers at that index.
   virtual bool ReadGamepad(int padIndex, GamepadReading& reading) = 0;
+  // Starts looking for game controllers (the pads connected already are
+  // announced by the next messages). The program calls it once its first frame
+  // is on the screen, which waits for nothing a pad gives; nothing by default.
+  virtual void StartGameControllers() {}
 
   // Logs the message with the video-driver advice, tells the player, writes
   // "error.txt" and ends the process with exit code 1.

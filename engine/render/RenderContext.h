@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GrowableArray.h"
+#include "core/UninitializedAllocator.h"
 #include "engine/render/CommandSorter.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/RenderCounters.h"
@@ -35,10 +36,11 @@ struct RenderContext {
   uint32_t vertexCapacity = 0;  // bytes
   uint32_t vertexUsed = 0;      // bytes
   uint32_t vertexBuffer = 0;    // GL array buffer name
-  std::vector<uint8_t> vertexData;
+  // The streams are written before they are uploaded, so they start unset.
+  std::vector<uint8_t, UninitializedAllocator<uint8_t>> vertexData;
 
   uint32_t indexBuffer = 0;  // GL element buffer name of the dynamic stream
-  std::vector<uint16_t> indexData;
+  std::vector<uint16_t, UninitializedAllocator<uint16_t>> indexData;
   uint32_t indexUsed = 0;
 
   int viewWidth = 0;  // pixels; 0 until a camera set-up sets it (the window size is used then)

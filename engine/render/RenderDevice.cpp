@@ -41,7 +41,10 @@ const char* GlString(GLenum name) {
 }  // namespace
 
 bool RenderDevice::StartLive() {
-  if (glewInit() != GLEW_OK || !glGenBuffers || !glActiveTexture) {
+  // GLEW's entry points are the process's: the platform has looked them up
+  // when it opened the window, and a second look-up costs as much as the first.
+  const bool entryPointsKnown = glGenBuffers && glActiveTexture;
+  if ((!entryPointsKnown && glewInit() != GLEW_OK) || !glGenBuffers || !glActiveTexture) {
     Log(kLogRender, kLogError, "RenderSystem: OpenGL is not available\n");
     return false;
   }
@@ -103,10 +106,10 @@ uint32_t RenderDevice::UploadIndexBuffer(const uint16_t* indices, uint32_t count
 
 void RenderDevice::CreateContext(RenderContext& context) {
   Log(kLogRender, kLogInfo, "Generating dynamic index buffer...\n");
-  context.indexData.assign(RenderContext::kDynamicIndexCount, 0);
+  context.indexData.resize(RenderContext::kDynamicIndexCount);
   context.indexUsed = 0;
   context.vertexCapacity = RenderContext::kVertexStreamBytes;
-  context.vertexData.assign(RenderContext::kVertexStreamBytes, 0);
+  context.vertexData.resize(RenderContext::kVertexStreamBytes);
   context.vertexUsed = 0;
   if (live) {
     glGenBuffers(1, &context.indexBuffer);

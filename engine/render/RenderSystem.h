@@ -22,6 +22,9 @@ class RenderSystem {
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
 
+  // The CPU part of Init, ahead of it and on any thread (no context needed):
+  // the static buffers' index patterns.
+  void PrepareStaticBuffers() { tables.PrepareStaticBuffers(); }
   // Needs a current GL context; logs the GL strings and builds the static buffers.
   // Returns false (with a log line) when GL cannot be reached.
   bool Init();

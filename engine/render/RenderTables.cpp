@@ -1,6 +1,8 @@
 #include "engine/render/RenderTables.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <new>
 
 #include "core/LogSystem.h"
@@ -42,46 +44,62 @@ const VertexFormat& RenderTables::GetVertexFormat(uint32_t id) const {
 }
 
 uint32_t RenderTables::Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count, bool keep) const {
-  const uint32_t name = upload(indices, count);
-  indexBuffers.Append({name, count, keep ? std::vector<uint16_t>(indices, indices + count) : std::vector<uint16_t>{}});
+  return Upload(upload, std::vector<uint16_t>(indices, indices + count), keep);
+}
+
+uint32_t RenderTables::Upload(const IndexUploader& upload, std::vector<uint16_t>&& indices, bool keep) const {
+  const uint32_t count = static_cast<uint32_t>(indices.size());
+  const uint32_t name = upload(indices.data(), count);
+  if (!keep) std::vector<uint16_t>().swap(indices);
+  indexBuffers.Append({name, count, std::move(indices)});
   return name;
 }
 
+RenderTables::StaticIndexSet RenderTables::MakeStaticIndices() {
+  using namespace StaticIndexData;
+  StaticIndexSet set;
+  set.lines = Lines();
+  set.triangleOutlines = TriangleOutlines();
+  set.quadOutlines = QuadOutlines();
+  set.quads = Quads();
+  for (size_t i = 0; i < std::size(kGridWidths); ++i) set.grids[i] = QuadGrid(kGridWidths[i]);
+  set.halo = Halo();
+  set.fan = Fan();
+  set.strip = Strip();
+  return set;
+}
+
+void RenderTables::PrepareStaticBuffers() { prepared = std::make_unique<StaticIndexSet>(MakeStaticIndices()); }
+
 void RenderTables::BuildStaticBuffers(const IndexUploader& uploader) {
   using namespace StaticIndexData;
-  auto upload = [this, &uploader](const std::vector<uint16_t>& indices, bool keep = true) {
-    return Upload(uploader, indices.data(), static_cast<uint32_t>(indices.size()), keep);
+  StaticIndexSet set = prepared ? std::move(*prepared) : MakeStaticIndices();
+  prepared.reset();
+  float kilobytes = 0.0f;  // of the buffer uploaded last, for its log line
+  const auto upload = [this, &uploader, &kilobytes](std::vector<uint16_t>& indices, bool keep = true) {
+    kilobytes = Kilobytes(indices.size());
+    return Upload(uploader, std::move(indices), keep);
   };
-  const std::vector<uint16_t> lines = Lines();
-  lineBuffer = upload(lines);
-  Log(kLogRender, kLogInfo, "... indicies for %d lines: %.2f KB\n", kLineCount, Kilobytes(lines.size()));
-  const std::vector<uint16_t> triangleOutlines = TriangleOutlines();
-  triangleOutlineBuffer = upload(triangleOutlines);
-  Log(kLogRender, kLogInfo, "... indicies for %d tris lines: %.2f KB\n", kTriangleOutlineCount,
-      Kilobytes(triangleOutlines.size()));
-  const std::vector<uint16_t> quadOutlines = QuadOutlines();
-  quadOutlineBuffer = upload(quadOutlines, false);
-  Log(kLogRender, kLogInfo, "... indicies for %d quad lines: %.2f KB\n", kQuadOutlineCount,
-      Kilobytes(quadOutlines.size()));
+  lineBuffer = upload(set.lines);
+  Log(kLogRender, kLogInfo, "... indicies for %d lines: %.2f KB\n", kLineCount, kilobytes);
+  triangleOutlineBuffer = upload(set.triangleOutlines);
+  Log(kLogRender, kLogInfo, "... indicies for %d tris lines: %.2f KB\n", kTriangleOutlineCount, kilobytes);
+  quadOutlineBuffer = upload(set.quadOutlines, false);
+  Log(kLogRender, kLogInfo, "... indicies for %d quad lines: %.2f KB\n", kQuadOutlineCount, kilobytes);
   std::fill(std::begin(quadBuffers), std::end(quadBuffers), 0u);
-  const std::vector<uint16_t> quads = Quads();
-  quadBuffers[0] = upload(quads);
-  Log(kLogRender, kLogInfo, "... indicies for %d quads(%dx%d): %.2f KB\n", kQuadCount, 1, 1, Kilobytes(quads.size()));
-  for (uint32_t width : kGridWidths) {
-    const std::vector<uint16_t> grid = QuadGrid(width);
-    quadBuffers[width - 1] = upload(grid);
-    Log(kLogRender, kLogInfo, "... indicies for %d quads(%dx%d): %.2f KB\n", 1, width, kGridRows,
-        Kilobytes(grid.size()));
+  quadBuffers[0] = upload(set.quads);
+  Log(kLogRender, kLogInfo, "... indicies for %d quads(%dx%d): %.2f KB\n", kQuadCount, 1, 1, kilobytes);
+  for (size_t i = 0; i < std::size(kGridWidths); ++i) {
+    const uint32_t width = kGridWidths[i];
+    quadBuffers[width - 1] = upload(set.grids[i]);
+    Log(kLogRender, kLogInfo, "... indicies for %d quads(%dx%d): %.2f KB\n", 1, width, kGridRows, kilobytes);
   }
-  const std::vector<uint16_t> halo = Halo();
-  haloBuffer = upload(halo);
-  Log(kLogRender, kLogInfo, "... indicies halo: %.2f KB\n", Kilobytes(halo.size()));
-  const std::vector<uint16_t> fan = Fan();
-  fanBuffer = upload(fan);
-  Log(kLogRender, kLogInfo, "... indicies for %d tris in fan: %.2f KB\n", kFanTriangles, Kilobytes(fan.size()));
-  const std::vector<uint16_t> strip = Strip();
-  stripBuffer = upload(strip);
-  Log(kLogRender, kLogInfo, "... indicies for %d quads in strip: %.2f KB\n", kStripQuads, Kilobytes(strip.size()));
+  haloBuffer = upload(set.halo);
+  Log(kLogRender, kLogInfo, "... indicies halo: %.2f KB\n", kilobytes);
+  fanBuffer = upload(set.fan);
+  Log(kLogRender, kLogInfo, "... indicies for %d tris in fan: %.2f KB\n", kFanTriangles, kilobytes);
+  stripBuffer = upload(set.strip);
+  Log(kLogRender, kLogInfo, "... indicies for %d quads in strip: %.2f KB\n", kStripQuads, kilobytes);
   // Grids for the widths the table above leaves out come when first asked for.
   std::fill(std::begin(gridBuffers), std::end(gridBuffers), 0u);
   for (uint32_t width : kGridWidths) gridBuffers[width - 1] = quadBuffers[width - 1];

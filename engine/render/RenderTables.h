@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "core/GrowableArray.h"
@@ -30,6 +32,9 @@ class RenderTables {
   uint16_t Format3D() const { return format3D; }
   uint16_t DebugFormat() const { return debugFormat; }
 
+  // The index patterns of BuildStaticBuffers, made ahead on any thread before
+  // it (the game makes them while its window opens), so that it only uploads.
+  void PrepareStaticBuffers();
   // Every buffer but the ribbons, with one log line each.
   void BuildStaticBuffers(const IndexUploader& upload);
   void BuildRibbonBuffer(const IndexUploader& upload);
@@ -66,7 +71,21 @@ class RenderTables {
     uint32_t indexCount;
     std::vector<uint16_t> kept;  // empty unless the buffer's draws may be joined
   };
+  // The patterns of the static buffers, in their building order.
+  struct StaticIndexSet {
+    std::vector<uint16_t> lines;
+    std::vector<uint16_t> triangleOutlines;
+    std::vector<uint16_t> quadOutlines;
+    std::vector<uint16_t> quads;
+    std::vector<uint16_t> grids[std::size(StaticIndexData::kGridWidths)];
+    std::vector<uint16_t> halo;
+    std::vector<uint16_t> fan;
+    std::vector<uint16_t> strip;
+  };
+  static StaticIndexSet MakeStaticIndices();
   uint32_t Upload(const IndexUploader& upload, const uint16_t* indices, uint32_t count, bool keep = true) const;
+  // The same for a pattern the table may keep as it is.
+  uint32_t Upload(const IndexUploader& upload, std::vector<uint16_t>&& indices, bool keep = true) const;
 
   GrowableArray<VertexFormat> vertexFormats;
   uint16_t spriteFormat = 0;
@@ -87,4 +106,5 @@ class RenderTables {
   uint32_t ribbonBuffer = 0;
   StaticIndexData::RibbonRange ribbonTable[StaticIndexData::kRibbonSegmentCounts] = {};
   mutable GrowableArray<IndexBufferInfo> indexBuffers;  // grows with the grids built on demand
+  std::unique_ptr<StaticIndexSet> prepared;              // from PrepareStaticBuffers until built
 };

@@ -25,6 +25,10 @@ class CResource : public CObject {
   virtual void Unload();
   virtual void Upload();
   virtual void Unupload();
+  // The part of the next first Upload that needs no device (a texture's
+  // mip-map levels), done ahead by a loader thread after the Load so that the
+  // upload on the main thread only hands the data over. Nothing by default.
+  virtual void PrepareUpload() {}
   // Bytes held in main memory and by the device copy.
   virtual uint64_t GetMemorySize() const { return 16; }
   virtual uint64_t GetDeviceMemorySize() const { return 0; }

@@ -39,6 +39,10 @@ void CResourceFont::Upload() {
   if (CountUpload() && m_sprite) m_sprite->Upload();
 }
 
+void CResourceFont::PrepareUpload() {
+  if (m_sprite) m_sprite->PrepareUpload();
+}
+
 void CResourceFont::Unupload() {
   if (CountUnupload() && m_sprite) m_sprite->Unupload();
 }

@@ -19,6 +19,7 @@ class CResourceFont : public CResource {
   void Load() override;
   void Unload() override;
   void Upload() override;
+  void PrepareUpload() override;
   void Unupload() override;
 
   const BitmapFontTables& Tables() const { return tables; }

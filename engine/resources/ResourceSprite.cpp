@@ -41,6 +41,11 @@ void CResourceSprite::Upload() {
     if (page) page->Upload();
 }
 
+void CResourceSprite::PrepareUpload() {
+  for (auto& page : m_texture)
+    if (page) page->PrepareUpload();
+}
+
 void CResourceSprite::Unupload() {
   CountUnupload();
   for (auto& page : m_texture)

@@ -23,6 +23,7 @@ class CResourceSprite : public CResource {
   void Load() override;
   void Unload() override;
   void Upload() override;
+  void PrepareUpload() override;
   void Unupload() override;
 
   // Covers the whole of texture (its size is 0 until it is decoded; the first

@@ -24,6 +24,9 @@ void CResourceSpriteAnim::Unload() {
 void CResourceSpriteAnim::Upload() {
   if (CountUpload()) ForEachFrame([](CResourceSprite* frame) { frame->Upload(); });
 }
+void CResourceSpriteAnim::PrepareUpload() {
+  ForEachFrame([](CResourceSprite* frame) { frame->PrepareUpload(); });
+}
 void CResourceSpriteAnim::Unupload() {
   if (CountUnupload()) ForEachFrame([](CResourceSprite* frame) { frame->Unupload(); });
 }

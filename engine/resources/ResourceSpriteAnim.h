@@ -13,6 +13,7 @@ class CResourceSpriteAnim : public CResource {
   void Load() override;
   void Unload() override;
   void Upload() override;
+  void PrepareUpload() override;
   void Unupload() override;
 
   ResourceRefArray<CResourceSprite> m_sprites;

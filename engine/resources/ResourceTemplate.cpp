@@ -41,6 +41,13 @@ void CResourceTemplate::Upload() {
   for (CResource* dependency : dependencies) dependency->Upload();
 }
 
+void CResourceTemplate::PrepareUpload() {
+  if (preparing || UploadCount() > 0) return;
+  preparing = true;
+  for (CResource* dependency : dependencies) dependency->PrepareUpload();
+  preparing = false;
+}
+
 void CResourceTemplate::Unupload() {
   if (!CountUnupload()) return;
   for (CResource* dependency : dependencies) dependency->Unupload();

@@ -23,6 +23,7 @@ class CResourceTemplate : public CResource {
   void Load() override;
   void Unload() override;
   void Upload() override;
+  void PrepareUpload() override;
   void Unupload() override;
   uint64_t GetMemorySize() const override;
 
@@ -38,6 +39,7 @@ class CResourceTemplate : public CResource {
 
  private:
   void Read();
+  bool preparing = false;  // guards PrepareUpload against templates that reach themselves
   void Free();
 
   OwnedText fileName;

@@ -94,7 +94,17 @@ TextureUploadSettings CResourceTexture::Settings() const {
   return settings;
 }
 
-void CResourceTexture::FreePixels() { std::vector<uint8_t>().swap(image.pixels); }
+void CResourceTexture::FreePixels() {
+  std::vector<uint8_t>().swap(image.pixels);
+  std::vector<uint8_t>().swap(preparedLevels);
+}
+
+// On a loader thread, between the Load and the upload: the levels wait for
+// the upload, which takes them.
+void CResourceTexture::PrepareUpload() {
+  if (UploadCount() > 0 || image.pixels.empty() || !preparedLevels.empty()) return;
+  BuildMipLevelsIfSampled(preparedLevels);
+}
 
 void CResourceTexture::Upload() {
   if (!CountUpload()) return;
@@ -111,7 +121,8 @@ void CResourceTexture::Upload() {
   // Nothing was ever decoded (the load has said so): the upload only counts.
   if (!withPixels && image.bitsPerPixel == 0) return;
   std::vector<uint8_t> builtLevels;
-  if (withPixels && BuildMipLevelsIfSampled(builtLevels)) header.mipLevels = image.mipLevels;
+  builtLevels.swap(preparedLevels);
+  if (withPixels && (!builtLevels.empty() || BuildMipLevelsIfSampled(builtLevels))) header.mipLevels = image.mipLevels;
   const TextureUploadSettings settings = Settings();
   TextureUploadPlan plan;
   // Built levels are apart from the pixels: the plan then takes the shape alone.

@@ -23,6 +23,7 @@ class CResourceTexture : public CResource {
   void Load() override;
   void Unload() override;
   void Upload() override;
+  void PrepareUpload() override;
   void Unupload() override;
   uint64_t GetMemorySize() const override;
   uint64_t GetDeviceMemorySize() const override;
@@ -58,5 +59,6 @@ class CResourceTexture : public CResource {
   uint32_t deviceTexture = 0;
   DecodedImage image;
   bool builtMipChain = false;  // the last upload's levels past 0 were built from level 0
+  std::vector<uint8_t> preparedLevels;  // built ahead by PrepareUpload for the next upload
   std::shared_ptr<const DecodedImage> givenImage;
 };

@@ -18,11 +18,21 @@ void LogStartup(const char* format, const char* value) { Log(kLogSound, kLogInfo
 
 SoundSystem::~SoundSystem() {
   if (context) Shutdown();
+  if (deviceAhead) alcCloseDevice(deviceAhead);
+}
+
+void SoundSystem::OpenDevice() {
+  if (deviceOpenedAhead) return;
+  deviceAhead = alcOpenDevice(nullptr);
+  deviceOpenedAhead = true;
 }
 
 void SoundSystem::Init() {
   Log(kLogSound, kLogInfo, "SoundSystem: Init...\n");
-  device = alcOpenDevice(nullptr);
+  OpenDevice();
+  device = deviceAhead;
+  deviceAhead = nullptr;
+  deviceOpenedAhead = false;
   Log(kLogSound, kLogInfo, "... alcOpenDevice = 0x%x (AL_ERROR: 0x%x)\n",
       static_cast<unsigned>(reinterpret_cast<uintptr_t>(device)), static_cast<unsigned>(alGetError()));
   if (device) {

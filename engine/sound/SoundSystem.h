@@ -24,8 +24,13 @@ class SoundSystem {
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
 
-  // Opens the default device and its context and places the listener.
+  // Opens the default device (unless OpenDevice has) and its context and
+  // places the listener.
   void Init();
+  // The slow part of Init, which may run ahead on another thread (the game
+  // does it while its window opens): opening the default device, which
+  // connects to the sound server. Init takes the device opened here.
+  void OpenDevice();
   // Budgets: 8 overall, 8 on channel 0, none on the other channels.
   void SetupChannels();
   // Destroys the context and closes the device.
@@ -84,6 +89,8 @@ class SoundSystem {
 
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
+  bool deviceOpenedAhead = false;
+  ALCdevice* deviceAhead = nullptr;  // opened by OpenDevice, not yet taken by Init
   int totalLimit = 0;
   int channelLimits[kChannelCount] = {};
   int channelCounts[kChannelCount] = {};

@@ -60,3 +60,20 @@ TEST(TemplatePreloadTest, EndingWithoutWaitingStillBalancesTheLoads) {
   EXPECT_EQ(templates.loads["menu"], 0);
   EXPECT_EQ(templates.loads.size(), 2u);
 }
+
+TEST(TemplatePreloadTest, ThePreparationRunsOnTheWorkerBeforeTheLoads) {
+  CountingTemplates templates;
+  TemplatePreload preload(templates);
+  std::thread::id preparedOn;
+  size_t loadsWhenPrepared = 99;
+  preload.Start({"intro"}, [&] {
+    preparedOn = std::this_thread::get_id();
+    loadsWhenPrepared = templates.loads.size();
+  });
+  preload.WaitPrepared();
+  EXPECT_NE(preparedOn, std::this_thread::get_id());
+  EXPECT_EQ(loadsWhenPrepared, 0u);
+  preload.Wait();
+  EXPECT_EQ(templates.loads["intro"], 1);
+  preload.WaitPrepared();  // once prepared, it returns at once
+}

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "app/ConfigSource.h"
 #include "app/FrameClock.h"
@@ -224,7 +225,11 @@ TEST_F(VoidglideGameTest, LoopRunsCountedFramesAndCloseQuits) {
   settings.maxFrames = 5;
   settings.fixedDt = 0.5f;
   const float timeBefore = g_frameClock.time;
+  std::vector<int> swapsAtHook;
+  settings.afterFirstPresent = [&] { swapsAtHook.push_back(platform.SwapCount()); };
   EXPECT_EQ(RunMainLoop(platform, settings), 5u);
+  EXPECT_EQ(swapsAtHook, std::vector<int>{1});  // once, right after the first frame is presented
+  settings.afterFirstPresent = nullptr;
   EXPECT_EQ(g_frameCounter - before, 5u);
   EXPECT_EQ(platform.SwapCount(), 5);
   EXPECT_EQ(platform.ClearCount(), 5);

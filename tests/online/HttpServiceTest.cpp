@@ -147,3 +147,36 @@ TEST(HttpServiceTest, APostKeepsItsOwnHeadersAndGetsTheJsonTypeAfterThem) {
   for (const auto& [name, value] : answers[0].headers) EXPECT_EQ(name.find("HTTP/"), std::string::npos) << name;
   EXPECT_FALSE(answers[0].headers.empty());
 }
+
+TEST(HttpServiceTest, AHeldLoadStartsWhenReleasedAndTheRequestsWaitMeanwhile) {
+  LogCapture log;
+  CurlLibrary missing("libcurl-that-is-not-installed.so.4");
+  missing.HoldLoading();
+  HttpService http(&missing);
+  std::vector<Completion> completions;
+  http.Enqueue(HttpService::CreateRequest(HttpRequest::kGet, "http://127.0.0.1:%d/uid", ClosedLoopbackPort()), 1,
+               &completions, &Record);
+  http.Update();
+  http.Update();
+  EXPECT_EQ(missing.Current(), CurlLibrary::State::kNotStarted);
+  EXPECT_TRUE(completions.empty());
+  EXPECT_FALSE(http.Idle());
+  missing.ReleaseLoading();
+  EXPECT_NE(missing.Current(), CurlLibrary::State::kNotStarted);
+  missing.WaitUntilLoaded();
+  http.Update();
+  ASSERT_EQ(completions.size(), 1u);
+  EXPECT_FALSE(completions[0].answered);
+}
+
+TEST(HttpServiceTest, WaitingForAHeldLoadOpensTheLibraryAnyway) {
+  LogCapture log;
+  CurlLibrary missing("libcurl-that-is-not-installed.so.4");
+  missing.HoldLoading();
+  missing.StartLoading();
+  EXPECT_EQ(missing.Current(), CurlLibrary::State::kNotStarted);
+  missing.WaitUntilLoaded();
+  EXPECT_EQ(missing.Current(), CurlLibrary::State::kFailed);
+  missing.ReleaseLoading();  // the load has run: nothing starts twice
+  EXPECT_EQ(missing.Current(), CurlLibrary::State::kFailed);
+}

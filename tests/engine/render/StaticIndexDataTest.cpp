@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
@@ -67,11 +68,9 @@ TEST(StaticIndexData, RibbonsFillEachSegmentCountsBudget) {
   EXPECT_EQ(Slice(scratch, second, 6), (Indices{8, 11, 9, 8, 10, 11}));
 }
 
+// The same whether the patterns were made in place or ahead on another thread.
 TEST(StaticIndexData, InitLogsEveryBufferInBuildOrder) {
-  LogCapture log;
-  RenderSystem render;
-  render.InitHeadless();
-  std::vector<std::string> expected = {
+  const std::vector<std::string> expected = {
       "... indicies for 1024 lines: 4.00 KB\n",
       "... indicies for 2048 tris lines: 24.00 KB\n",
       "... indicies for 16384 quad lines: 256.00 KB\n",
@@ -90,14 +89,27 @@ TEST(StaticIndexData, InitLogsEveryBufferInBuildOrder) {
       "... indicies for 512 tris in fan: 3.00 KB\n",
       "... indicies for 512 quads in strip: 6.00 KB\n",
   };
-  EXPECT_EQ(log.lines, expected);
+  for (const bool preparedAhead : {false, true}) {
+    SCOPED_TRACE(preparedAhead ? "prepared on another thread" : "made in place");
+    LogCapture log;
+    RenderSystem render;
+    if (preparedAhead) std::thread([&render] { render.PrepareStaticBuffers(); }).join();
+    render.InitHeadless();
+    EXPECT_EQ(log.lines, expected);
 
-  EXPECT_NE(render.Tables().QuadIndexBuffer(1), 0u);
-  EXPECT_NE(render.Tables().QuadIndexBuffer(64), 0u);
-  EXPECT_EQ(render.Tables().QuadIndexBuffer(9), 0u);
-  EXPECT_EQ(render.Tables().QuadIndexBuffer(65), 0u);
-  ASSERT_NE(render.Tables().RibbonRange(16), nullptr);
-  EXPECT_EQ(render.Tables().RibbonRange(17), nullptr);
+    EXPECT_NE(render.Tables().QuadIndexBuffer(1), 0u);
+    EXPECT_NE(render.Tables().QuadIndexBuffer(64), 0u);
+    EXPECT_EQ(render.Tables().QuadIndexBuffer(9), 0u);
+    EXPECT_EQ(render.Tables().QuadIndexBuffer(65), 0u);
+    ASSERT_NE(render.Tables().RibbonRange(16), nullptr);
+    EXPECT_EQ(render.Tables().RibbonRange(17), nullptr);
+    // The joined draws read the kept copies; the quad outlines keep none.
+    uint32_t count = 0;
+    const uint16_t* quads = render.Tables().KeptIndices(render.Tables().QuadIndexBuffer(1), count);
+    ASSERT_NE(quads, nullptr);
+    EXPECT_EQ(Indices(quads, quads + count), StaticIndexData::Quads());
+    EXPECT_EQ(render.Tables().KeptIndices(render.Tables().QuadOutlineIndexBuffer(), count), nullptr);
+  }
 }
 
 TEST(StaticIndexData, EveryGridWidthHasASharedVertexGrid) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
@@ -113,7 +114,8 @@ TEST_F(TextureUploadTest, OddSizesAreAlwaysClampedWithoutMipMaps) {
 }
 
 // The levels a mip-mapped texture brings from the CPU are the ones the device
-// would have generated from its level 0, so it samples the same picture.
+// would have generated from its level 0, so it samples the same picture; so
+// are those a loader thread prepared ahead of the upload.
 TEST_F(TextureUploadTest, BuiltMipMapsEqualTheDevicesOwn) {
   Bytes rgba(64 * 32 * 4);
   uint32_t state = 12345;
@@ -121,25 +123,29 @@ TEST_F(TextureUploadTest, BuiltMipMapsEqualTheDevicesOwn) {
     state = state * 1103515245u + 12345u;
     byte = static_cast<uint8_t>(state >> 16);
   }
-  CResourceTexture* texture = MakeTexture("noise", 64, 32, rgba);
-  texture->Load();
-  EXPECT_EQ(texture->MipLevels(), 1);  // held until the upload: level 0 only
-  texture->Upload();
-  EXPECT_EQ(texture->MipLevels(), 7);
-  EXPECT_FALSE(texture->HasPixels());
-  ASSERT_NE(texture->DeviceTexture(), 0u);
-  EXPECT_EQ(Read(texture->DeviceTexture()).minFilter, GL_LINEAR_MIPMAP_NEAREST);
   const uint32_t generated =
       renderer->Device().CreateTexture(64, 32, 4, 32, false, rgba.data(), 1, false, MipMapSource::kDevice);
   ASSERT_NE(generated, 0u);
-  const std::vector<Bytes> built = ReadLevels(texture->DeviceTexture());
   const std::vector<Bytes> expected = ReadLevels(generated);
-  ASSERT_EQ(built.size(), 7u);
-  ASSERT_EQ(built.size(), expected.size());
-  for (size_t level = 0; level < built.size(); ++level) EXPECT_EQ(built[level], expected[level]) << "level " << level;
+  for (const bool preparedAhead : {false, true}) {
+    SCOPED_TRACE(preparedAhead ? "levels prepared on another thread" : "levels built at the upload");
+    CResourceTexture* texture = MakeTexture(preparedAhead ? "noise_ahead" : "noise", 64, 32, rgba);
+    texture->Load();
+    if (preparedAhead) std::thread([texture] { texture->PrepareUpload(); }).join();
+    EXPECT_EQ(texture->MipLevels(), preparedAhead ? 7 : 1);  // otherwise held until the upload: level 0 only
+    texture->Upload();
+    EXPECT_EQ(texture->MipLevels(), 7);
+    EXPECT_FALSE(texture->HasPixels());
+    ASSERT_NE(texture->DeviceTexture(), 0u);
+    EXPECT_EQ(Read(texture->DeviceTexture()).minFilter, GL_LINEAR_MIPMAP_NEAREST);
+    const std::vector<Bytes> built = ReadLevels(texture->DeviceTexture());
+    ASSERT_EQ(built.size(), 7u);
+    ASSERT_EQ(built.size(), expected.size());
+    for (size_t level = 0; level < built.size(); ++level) EXPECT_EQ(built[level], expected[level]) << "level " << level;
+    texture->Unupload();
+    texture->Unload();
+  }
   renderer->Device().DestroyTexture(generated);
-  texture->Unupload();
-  texture->Unload();
 }
 
 TEST_F(TextureUploadTest, RawFiveFiveFiveOneKeepsItsLayoutOnTheDevice) {

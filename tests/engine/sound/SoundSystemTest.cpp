@@ -1,6 +1,7 @@
 // The sound system on OpenAL's null output: budgets, channels, auto-release,
 // handles, volumes and the master fade.
 #include <AL/al.h>
+#include <AL/alc.h>
 #include <gtest/gtest.h>
 
 #include "tests/engine/sound/SoundDeviceTest.h"
@@ -143,4 +144,16 @@ TEST(SoundSystem, FormatForTakesMonoAndStereoOf8And16BitsOnly) {
                {2, 24, 0},
                {0, 0, 0}};
   for (const auto& test : cases) EXPECT_EQ(SoundSystem::FormatFor(test.channels, test.bits), test.format);
+}
+
+// The game opens the device on a worker while its window opens; Init on the
+// main thread makes its context there.
+TEST(SoundSystem, ADeviceOpenedAheadOnAnotherThreadServesInit) {
+  SoundSystem sounds;
+  std::thread([&sounds] { sounds.OpenDevice(); }).join();
+  sounds.Init();
+  ASSERT_TRUE(sounds.HasContext());
+  EXPECT_NE(alcGetContextsDevice(alcGetCurrentContext()), nullptr);
+  sounds.Shutdown();
+  EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
