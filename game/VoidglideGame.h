@@ -52,6 +52,8 @@ class VoidglideGame : public Game {
 
   // An automated run (--level, --input, --replay) replaces the first screens; before Init.
   void SetAutomatedRun(AutomatedRun run) { automatedRun = std::move(run); }
+  // The player data's saves wait while held (see ServerClient::HoldSaves).
+  void HoldSaves(bool hold) { serverClient.HoldSaves(hold); }
   // The program's exit code: 0, or 2 when an automated run was refused, 3 when its run failed.
   int ExitCode() const { return exitCode; }
 

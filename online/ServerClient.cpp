@@ -100,7 +100,7 @@ void ServerClient::Update(double now) {
 }
 
 void ServerClient::SaveIfDue(KeyValueStore& store, SaveSchedule& schedule, double now) {
-  if (!store.Modified() || !schedule.Due(now)) return;
+  if (savesHeld || !store.Modified() || !schedule.Due(now)) return;
   if (store.Save()) {
     schedule.Succeeded();
     return;

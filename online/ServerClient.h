@@ -57,6 +57,10 @@ class ServerClient {
 
   // The per-frame step; now is a steady clock in seconds.
   void Update(double now);
+  // While held, Update saves nothing: the changes wait (the program holds them
+  // until its first frame is on the screen, as a save ends with the disk's
+  // flush). The last attempt of the destructor and ResetProgress save anyway.
+  void HoldSaves(bool hold) { savesHeld = hold; }
   // Empties both stores, saves them and removes the replay archives of the
   // documents folder ("deaths.dat", "replays.dat").
   void ResetProgress();
@@ -160,6 +164,7 @@ class ServerClient {
   KeyValueStore cacheStore;
   SaveSchedule userSchedule;
   SaveSchedule cacheSchedule;
+  bool savesHeld = false;
   SecretProtector protector;
   std::map<std::string, std::string> revealed;  // clear values of protected keys, by key
 

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
   // 8. What the program runs on.
   LogPlatformDescription(ThisPlatform());
 
-  // Transfers queued before the first frame is on the screen wait for it.
+  // Transfers and saves asked for before the first frame is on the screen
+  // wait for it (the saves are held below, once the game exists).
   CurlLibrary::Instance().HoldLoading();
   // 9. The platform and the game object.
   std::unique_ptr<Platform> platform = CreatePlatform(options, paths);
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
   if (options.fixedDt > 0.0f && fs_async.intValue == 1) fs_async.SetFromText("2");
   auto* game = new VoidglideGame(*platform, services, fileSystem, folders);
   g_game = game;
+  game->HoldSaves(true);
   game->SetAutomatedRun(std::move(automatedRun));
   game->Init(options.gameCommandLine.c_str());
   // --logs has opened log.txt with the held start-up lines by now.
@@ -161,9 +163,10 @@ int main(int argc, char** argv) {
   FramePacer pacer;
   settings.pacer = &pacer;
   // What the first frame does not wait for starts once it is on the screen.
-  settings.afterFirstPresent = [&platform] {
+  settings.afterFirstPresent = [&platform, game] {
     platform->StartGameControllers();
     CurlLibrary::Instance().ReleaseLoading();
+    game->HoldSaves(false);
   };
   // A refused automated run ends before its first frame.
   if (!game->quit) RunMainLoop(*platform, settings);

@@ -49,6 +49,31 @@ TEST(ServerClientTest, EachStartIsCountedAndTheFirstRemembered) {
   EXPECT_EQ(client->UserStore().Tree()->GetInt("stats/first_ts"), 12345);
 }
 
+// The program holds the saves until its first frame is on the screen; the
+// start's count is then written by the next step, or on the way out.
+TEST(ServerClientTest, HeldSavesWaitForTheReleaseOrTheEnd) {
+  StoreTestFolder folder;
+  {
+    auto client = StartClient(folder);
+    client->HoldSaves(true);
+    client->Update(0.0);
+    client->Update(1.0);
+    EXPECT_TRUE(client->UserStore().Modified());
+    EXPECT_FALSE(fs::exists(folder.Documents() / ServerClient::kUserStoreName));
+    client->HoldSaves(false);
+    client->Update(1.1);
+    EXPECT_FALSE(client->UserStore().Modified());
+    EXPECT_NE(folder.ReadEntry(ServerClient::kUserStoreName).find("\"count\": 1"), std::string::npos);
+  }
+  {
+    auto client = StartClient(folder);
+    client->HoldSaves(true);
+    client->Update(0.0);
+    EXPECT_TRUE(client->UserStore().Modified());
+  }  // never released: saved on the way out
+  EXPECT_NE(folder.ReadEntry(ServerClient::kUserStoreName).find("\"count\": 2"), std::string::npos);
+}
+
 TEST(ServerClientTest, ConfigurationIsReadTypedAndSetConfigIntCreatesConfig) {
   StoreTestFolder folder;
   auto client = StartClient(folder);
