@@ -60,10 +60,10 @@ void VoidglideGame::Init(const char* commandLine) {
   options.fullscreen = config.GetConfigInt("fullscreen", 1) != 0;
   options.vsync = 1;
   ApplyCommandLine(commandLine);
-  // The resources and the sound device need no window: while the window
-  // opens, a worker scans the resources, opens the device and decodes the fade
-  // visuals the first frame shows. Resources read their files through the
-  // game's file system.
+  // Much of the start needs no window: while the window opens, a worker scans
+  // the resources, opens the sound device, makes the render system's index
+  // patterns and decodes the fade visuals the first frame shows. Resources
+  // read their files through the game's file system.
   ResourceRegistry::Instance().SetFileSystem(&fileSystem);
   fadeVisualsPreload = std::make_unique<TemplatePreload>(*services.Templates());
   fadeVisualsPreload->Start({StateTransition::kFadeVisualNames[0], StateTransition::kFadeVisualNames[1]},

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
 #include <new>
+#include <utility>
 
 #include "core/LogSystem.h"
 #include "engine/render/RenderContext.h"

@@ -39,7 +39,6 @@ class CResourceTemplate : public CResource {
 
  private:
   void Read();
-  bool preparing = false;  // guards PrepareUpload against templates that reach themselves
   void Free();
 
   OwnedText fileName;
@@ -47,4 +46,5 @@ class CResourceTemplate : public CResource {
   uint32_t byteCount = 0;
   CKeyValues* tree = nullptr;
   GrowableArray<CResource*> dependencies;
+  bool preparing = false;  // guards PrepareUpload against templates that reach themselves
 };

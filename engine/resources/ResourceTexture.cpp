@@ -74,9 +74,10 @@ void CResourceTexture::Decode() {
 
 // The levels a mip-mapped upload needs are made on the CPU rather than by the
 // device (the software driver's generation compiles code first). They are made
-// just before the upload, into a buffer of their own, so the pixels a screen
-// holds between its load and its upload are level 0 only, level 0 is not copied
-// and the levels live for one upload.
+// just before the upload (or by PrepareUpload, for the few textures a worker
+// readies ahead), into a buffer of their own, so the pixels a screen holds
+// between its load and its upload are level 0 only, level 0 is not copied and
+// the levels live for one upload.
 bool CResourceTexture::BuildMipLevelsIfSampled(std::vector<uint8_t>& levels) {
   builtMipChain = false;
   if (!ShouldBuildMipChain(image, Settings()) || !BuildMipLevels(image, levels)) return false;
@@ -121,7 +122,7 @@ void CResourceTexture::Upload() {
   // Nothing was ever decoded (the load has said so): the upload only counts.
   if (!withPixels && image.bitsPerPixel == 0) return;
   std::vector<uint8_t> builtLevels;
-  builtLevels.swap(preparedLevels);
+  builtLevels.swap(preparedLevels);  // the levels PrepareUpload built, if it ran
   if (withPixels && (!builtLevels.empty() || BuildMipLevelsIfSampled(builtLevels))) header.mipLevels = image.mipLevels;
   const TextureUploadSettings settings = Settings();
   TextureUploadPlan plan;
