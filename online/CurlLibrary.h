@@ -14,9 +14,9 @@
 // offline when the library cannot be opened. The HTTP services wait for a load
 // still running before they go, so no load outlives the game's shutdown.
 // The game holds the load back until its first frame is on the screen: opening
-// the library maps and relocates some thirty files, and beside the first
-// frame's draws (whose shader compiler looks symbols up under the same loader
-// lock) it delayed that frame by more than the load itself takes.
+// the library maps and relocates some thirty files under the dynamic loader's
+// lock, and beside the first frame's draws (whose code generation the driver
+// does then) it delayed that frame by more than the load itself takes.
 class CurlLibrary {
  public:
   // The libcurl functions the game calls.
