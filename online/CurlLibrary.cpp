@@ -93,15 +93,13 @@ bool CurlLibrary::StartOnce() {
 }
 
 bool CurlLibrary::Resolve(void* library) {
-  return Find(library, fileName, "curl_global_init", api.global_init) && Find(library, fileName, "curl_easy_init", api.easy_init) &&
-         Find(library, fileName, "curl_easy_cleanup", api.easy_cleanup) && Find(library, fileName, "curl_easy_setopt", api.easy_setopt) &&
-         Find(library, fileName, "curl_easy_getinfo", api.easy_getinfo) &&
-         Find(library, fileName, "curl_easy_strerror", api.easy_strerror) && Find(library, fileName, "curl_multi_init", api.multi_init) &&
-         Find(library, fileName, "curl_multi_cleanup", api.multi_cleanup) &&
-         Find(library, fileName, "curl_multi_add_handle", api.multi_add_handle) &&
-         Find(library, fileName, "curl_multi_remove_handle", api.multi_remove_handle) &&
-         Find(library, fileName, "curl_multi_perform", api.multi_perform) &&
-         Find(library, fileName, "curl_multi_info_read", api.multi_info_read) &&
-         Find(library, fileName, "curl_slist_append", api.slist_append) &&
-         Find(library, fileName, "curl_slist_free_all", api.slist_free_all);
+  const auto find = [&](const char* name, auto& function) { return Find(library, fileName, name, function); };
+  return find("curl_global_init", api.global_init) && find("curl_easy_init", api.easy_init) &&
+         find("curl_easy_cleanup", api.easy_cleanup) && find("curl_easy_setopt", api.easy_setopt) &&
+         find("curl_easy_getinfo", api.easy_getinfo) && find("curl_easy_strerror", api.easy_strerror) &&
+         find("curl_multi_init", api.multi_init) && find("curl_multi_cleanup", api.multi_cleanup) &&
+         find("curl_multi_add_handle", api.multi_add_handle) &&
+         find("curl_multi_remove_handle", api.multi_remove_handle) &&
+         find("curl_multi_perform", api.multi_perform) && find("curl_multi_info_read", api.multi_info_read) &&
+         find("curl_slist_append", api.slist_append) && find("curl_slist_free_all", api.slist_free_all);
 }

@@ -46,7 +46,6 @@ HttpService::~HttpService() {
 HttpService::Transport HttpService::OpenHandles() {
   if (easy && multi) return Transport::kOpen;
   if (handlesFailed) return Transport::kUnavailable;
-  library.StartLoading();
   const CurlLibrary::Api* curl = library.Functions();
   if (!curl && library.Current() != CurlLibrary::State::kFailed) return Transport::kWaiting;
   if (!curl || !library.StartOnce()) {

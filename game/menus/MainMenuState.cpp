@@ -70,6 +70,7 @@ void MainMenuState::OnEnter() {
     nameText = ObjectCast<CEntityText>(FindByPath(hud, "hud_top/name/*/name"));
     if (nameText) nameScale = nameText->GetScale();
     padSign = ObjectCast<CEntityPlacable>(FindByPath(hud, "hud_top/name/*/xbox"));
+    fittedName.clear();
     hudTop = FindByPath(hud, "hud_top");
     MoveHudToCamera(hud);
   }
@@ -258,20 +259,24 @@ void MainMenuState::UpdateHud() {
   if (dateText && strftime(text, sizeof(text), "%x", &local) > 0) dateText->m_string.Set(text);
   if (!nameText) return;
   const char* shown = services.playerName ? services.playerName() : nullptr;
-  nameText->m_string.Set(shown && shown[0] ? shown : "Anonymous");
-  FitHudName(nameText);
+  const char* name = shown && shown[0] ? shown : "Anonymous";
+  // Measured again only when the name changes, not in every frame.
+  if (fittedName == name) return;
+  nameText->m_string.Set(name);
+  if (FitHudName(nameText)) fittedName = name;
 }
 
 // A name wider than the HUD's slot (540 units at the template's scale of one)
 // is shrunk to fit, and the pad sign stays just left of the name's start.
-void MainMenuState::FitHudName(CEntityText* name) {
+bool MainMenuState::FitHudName(CEntityText* name) {
   constexpr float kWidestName = 540.0f;
   const TextFont font = DescribeFont(name->m_font.Get());
-  if (!font.Usable()) return;
+  if (!font.Usable()) return false;
   const float width = TextLayout::LineWidth(font, name->DisplayedString()) * font.scale;
   const float shrink = width > kWidestName ? kWidestName / width : 1.0f;
   name->SetScale(nameScale * shrink);
   if (padSign) padSign->SetPosition(Vector2(shrink * (-width / 4.0f) - 16.0f, 0.0f));
+  return true;
 }
 
 // The pad, at most one handled input every 200 ms.

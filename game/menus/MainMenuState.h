@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/GrowableArray.h"
 #include "core/Vector2.h"
@@ -61,7 +62,8 @@ class MainMenuState : public SwipeSceneState {
   bool OnTop() const;
   void MoveHudToCamera(CEntity* hud);
   void UpdateHud();
-  void FitHudName(CEntityText* name);
+  // False when the name's font cannot be measured yet.
+  bool FitHudName(CEntityText* name);
   void OpenStatistics();
 
   MenuServices& services;
@@ -73,6 +75,7 @@ class MainMenuState : public SwipeSceneState {
   CEntityText* nameText = nullptr;
   CEntityPlacable* padSign = nullptr;  // the pad sign left of the name
   Vector2 nameScale;  // the name's scale as the HUD template gives it
+  std::string fittedName;  // the name the HUD was last fitted to
   CEntity* hudTop = nullptr;
   GrowableArray<CEntityButton*> infoButtons;
   PadReleaseLatch padLatch;

@@ -20,7 +20,13 @@ EndScreenState::EndScreenState(ScreenContext& context, GameplayState& level, con
 void EndScreenState::OnEnter() {
   PopupState::OnEnter();
   chosen = false;
+  earth = Content() ? ObjectCast<CEntityPlacable>(FindByPath(Content(), "*/earth")) : nullptr;
   if (ScreenName() == "failed") ShowTitle("LEVEL %d.%d FAILED");
+}
+
+void EndScreenState::OnLeave() {
+  earth = nullptr;
+  PopupState::OnLeave();
 }
 
 void EndScreenState::Update() {
@@ -29,7 +35,6 @@ void EndScreenState::Update() {
 }
 
 void EndScreenState::FollowCraft() {
-  auto* earth = Content() ? ObjectCast<CEntityPlacable>(FindByPath(Content(), "*/earth")) : nullptr;
   CEntity* craft = level.Craft();
   CEntity* levelCamera = level.GetCamera();
   CEntity* ownCamera = GetCamera();

@@ -3,6 +3,7 @@
 #include "game/menus/PopupState.h"
 #include "game/screens/ScreenContext.h"
 
+class CEntityPlacable;
 class GameplayState;
 
 // An end-of-run screen ("failed", "replay"; "succeeded" derives from it): its
@@ -17,6 +18,7 @@ class EndScreenState : public PopupState {
                  bool allowNext);
 
   void OnEnter() override;
+  void OnLeave() override;
   void Update() override;
   void OnButton(CEntity* source, const char* command) override;
   void HandlePad() override;
@@ -41,4 +43,5 @@ class EndScreenState : public PopupState {
 
  private:
   bool chosen = false;
+  CEntityPlacable* earth = nullptr;  // "*/earth" of the entered screen, found once
 };
